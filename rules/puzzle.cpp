@@ -1,0 +1,67 @@
+// The rules, each a straight run of screen operations as the game defines them.
+#include "puzzle.h"
+
+#include "booktable.h"
+
+#include <algorithm>
+#include <limits>
+
+Puzzle::Puzzle(BoardScreen &boardScreen) : screen(boardScreen) { }
+
+void Puzzle::start()
+{
+    // The screen already shows the starting board; nothing is written.
+    Step = 1;
+    Score = 0;
+}
+
+void Puzzle::boardPress(int button)
+{
+    if (!BookTable::isBoardButton(button) || BookTable::isInert(button))
+        return;
+
+    if (BookTable::isStep(Step) && button == BookTable::sourceButton(Step)) {
+        const int slot = Step;
+        SwapText = screen.boardText(slot);
+        screen.setBoardText(slot, screen.boardText(button));
+        screen.setBoardText(button, SwapText);
+        Step = static_cast<std::int16_t>(slot + 1);
+        addToScore(MoveReward);
+        screen.setBoardFillColor(slot, FilledColor);
+        screen.setLabelText(BoardLabel::AFLabel1, ClearedHint);
+    }
+    addToScore(-PressCost);
+    showScore();
+}
+
+void Puzzle::hintPress()
+{
+    if (BookTable::isStep(Step))
+        screen.setLabelText(BoardLabel::AFLabel1, BookTable::hintText(Step));
+    // The cost shows with the next write of the score label.
+    addToScore(-HintCost);
+}
+
+void Puzzle::resetPress()
+{
+    for (int button = 1; button <= BookTable::ButtonCount; ++button)
+        screen.setBoardText(button, BookTable::startingAbbreviation(button));
+    for (int button = 1; button <= BookTable::ButtonCount; ++button)
+        screen.setBoardFillColor(button, OpenColor);
+    Step = 1;
+    Score = 0;
+    screen.setLabelText(BoardLabel::AFLabel1, ClearedHint);
+    showScore();
+}
+
+void Puzzle::addToScore(int amount)
+{
+    constexpr int lowest = std::numeric_limits<std::int16_t>::min();
+    constexpr int highest = std::numeric_limits<std::int16_t>::max();
+    Score = static_cast<std::int16_t>(std::clamp(Score + amount, lowest, highest));
+}
+
+void Puzzle::showScore()
+{
+    screen.setLabelText(BoardLabel::AFLabel3, std::to_string(Score));
+}

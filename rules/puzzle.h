@@ -1,0 +1,40 @@
+// The puzzle's state and rules: start, board presses, hint and reset.
+#pragma once
+
+#include "boardscreen.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr int MoveReward = 15;
+inline constexpr int PressCost = 5;
+inline constexpr int HintCost = 1;
+inline constexpr Color FilledColor = 0x00808080;
+inline constexpr Color OpenColor = 0x00FFFFFF;
+// Written to the hint label once a hint has served its move.
+inline constexpr std::string_view ClearedHint = "   ";
+
+class Puzzle {
+public:
+    // The screen must outlive the puzzle; the board is read back from it, never copied.
+    explicit Puzzle(BoardScreen &screen);
+
+    void start();
+    void boardPress(int button);
+    void hintPress();
+    void resetPress();
+
+    int step() const { return Step; }
+    int score() const { return Score; }
+
+private:
+    // The score holds 16 bits and stops at its limits rather than wrapping.
+    void addToScore(int amount);
+    void showScore();
+
+    BoardScreen &screen;
+    std::int16_t Step = 1;
+    std::int16_t Score = 0;
+    std::string SwapText;
+};

@@ -1,0 +1,53 @@
+# Shared by scripts/play.sh and scripts/test.sh: installs what is missing, configures and builds.
+# Sourced, not run.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# What building the game needs on Debian 12, and what the tests add to it.
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-dejavu-core)
+TEST_PACKAGES=()
+
+fail() {
+    printf 'bookorder: %s\n' "$*" >&2
+    exit 1
+}
+
+# Installs the packages of "$@" that are not installed yet: with apt-get as root, through sudo
+# otherwise. Quick when nothing is missing.
+ensure_packages() {
+    command -v dpkg-query >/dev/null 2>&1 ||
+        fail "dpkg-query not found: this set-up is for Debian 12. Install these by hand: $*"
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null 2>&1 ||
+            fail "these packages are missing and installing them needs root: ${missing[*]}. Run this as root, or install sudo, or run: apt-get install ${missing[*]}"
+        as_root=(sudo)
+    fi
+    echo "bookorder: installing ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq ||
+        fail "apt-get update failed: check the network and /etc/apt/sources.list, then run this again"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null ||
+        fail "could not install ${missing[*]}: see apt-get's message above, mend it and run this again"
+}
+
+# Configures the build tree "$1" with the cache options that follow, once, then builds it;
+# later runs are incremental.
+build_tree() {
+    local tree=$ROOT/$1
+    shift
+    command -v c++ >/dev/null 2>&1 || fail "no C++ compiler found: install g++ (apt-get install g++)"
+    if [ ! -f "$tree/CMakeCache.txt" ]; then
+        cmake -S "$ROOT" -B "$tree" -G Ninja "$@" >/dev/null ||
+            fail "configuring $tree failed (see above); remove $tree and try again"
+    fi
+    cmake --build "$tree" || fail "the build in $tree failed (see above)"
+}
