@@ -4,8 +4,9 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# What building the game needs on Debian 12, and what the tests add to it.
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-dejavu-core)
+# What building and running the game needs on Debian 12 (the condensed DejaVu font is what the
+# board is drawn in), and what the tests add to it.
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-dejavu-extra)
 TEST_PACKAGES=()
 
 fail() {
@@ -50,4 +51,12 @@ build_tree() {
             fail "configuring $tree failed (see above); remove $tree and try again"
     fi
     cmake --build "$tree" || fail "the build in $tree failed (see above)"
+}
+
+# Outside a desktop session (CI, a virtual X server) Qt warns on every start without one.
+ensure_runtime_dir() {
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+        export XDG_RUNTIME_DIR=$ROOT/build/runtime
+        mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+    fi
 }

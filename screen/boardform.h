@@ -1,0 +1,51 @@
+// The one window: the board of 66 buttons, Hint, Reset and three labels, wired to the rules.
+#pragma once
+
+#include "boardscreen.h"
+#include "puzzle.h"
+
+#include <QWidget>
+
+#include <array>
+
+class CaptionLabel;
+class FlatButton;
+
+class BoardForm : public QWidget, public BoardScreen {
+    Q_OBJECT
+
+public:
+    static constexpr int ClientSize = 160;
+    static constexpr int Columns = 6;
+    static constexpr int Rows = 11;
+
+    explicit BoardForm(QWidget *parent = nullptr);
+
+    // Where board button `button` (1 to 66) stands in the window.
+    static QRect boardButtonGeometry(int button);
+
+    // Shows the window centred on the screen it opens on.
+    void showCentred();
+
+    FlatButton *boardButton(int button) const;
+    FlatButton *hintButton() const { return hint; }
+    FlatButton *resetButton() const { return reset; }
+    CaptionLabel *hintLabel() const { return hintText; }
+    CaptionLabel *scoreLabel() const { return scoreText; }
+    const Puzzle &puzzle() const { return rules; }
+
+    std::string boardText(int button) const override;
+    void setBoardText(int button, std::string_view text) override;
+    void setBoardFillColor(int button, Color color) override;
+    void setLabelText(BoardLabel label, std::string_view text) override;
+
+    static QColor toQColor(Color color);
+
+private:
+    std::array<FlatButton *, 66> board {};
+    FlatButton *hint = nullptr;
+    FlatButton *reset = nullptr;
+    CaptionLabel *hintText = nullptr;
+    CaptionLabel *scoreText = nullptr;
+    Puzzle rules { *this };
+};

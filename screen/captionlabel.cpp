@@ -1,0 +1,34 @@
+// The label: a white field with a caption aligned with the neighbouring buttons' captions.
+#include "captionlabel.h"
+
+#include "caption.h"
+
+#include <QPainter>
+
+CaptionLabel::CaptionLabel(const QString &caption, Qt::Alignment horizontalAlignment, QWidget *parent)
+    : QLabel(caption, parent)
+    , horizontal(horizontalAlignment)
+{
+    setAlignment(horizontal | Qt::AlignTop);
+}
+
+void CaptionLabel::setCoveredMargins(const QMargins &margins)
+{
+    covered = margins;
+    update();
+}
+
+QRect CaptionLabel::captionArea() const
+{
+    // One pixel clear of the visible right edge, and the buttons' caption band vertically.
+    const QRect visible = rect().marginsRemoved(covered);
+    return QRect(visible.left(), 1, visible.width() - 1, CaptionLineHeight - 2);
+}
+
+void CaptionLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(Qt::black);
+    drawCaption(painter, captionArea(), text(), horizontal);
+}

@@ -1,0 +1,31 @@
+// A push button that paints its own flat fill, so that no desktop style can hide the colour.
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QMargins>
+
+class FlatButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit FlatButton(const QString &caption, QWidget *parent);
+
+    QColor fillColor() const { return fill; }
+    void setFillColor(const QColor &color);
+
+    // Pixels along the far edges, beyond the border, that neighbours cover; the caption keeps
+    // out of them.
+    void setCoveredMargins(const QMargins &margins);
+    // Where the caption is drawn: inside the border, clear of the covered margins.
+    QRect captionArea() const;
+
+    static QColor borderColor() { return QColor(0x40, 0x40, 0x40); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor fill = Qt::white;
+    QMargins covered;
+};

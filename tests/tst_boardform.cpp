@@ -1,0 +1,273 @@
+// The board window with real widgets and real mouse events on Qt's offscreen platform.
+#include "boardform.h"
+#include "booktable.h"
+#include "captioncheck.h"
+#include "captionlabel.h"
+#include "flatbutton.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString qs(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The middle of the part of board button `button` that no neighbour covers.
+QPoint boardPoint(int button)
+{
+    const int row = (button - 1) / 6;
+    const int column = (button - 1) % 6;
+    return QPoint(8 + 24 * column + 12, 8 + 12 * row + 6);
+}
+
+const QColor Grey(0x80, 0x80, 0x80);
+
+} // namespace
+
+class TestBoardForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void window();
+    void controls_data();
+    void controls();
+    void pointerFindsEveryBoardButton();
+    void roadOfOnePress();
+    void wrongAndInertPresses();
+    void wholeGameByPointer();
+    void hintAndReset();
+    void filledAndOpenSlotsAsSeen();
+    void noCaptionIsClipped();
+
+private:
+    void clickAt(const QPoint &point);
+    void clickButton(const QString &name);
+    QString text(const QString &name) const;
+
+    std::unique_ptr<BoardForm> form;
+};
+
+void TestBoardForm::init()
+{
+    // The game prints nothing on the terminal: any warning from Qt or from us fails the test.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    form = std::make_unique<BoardForm>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestBoardForm::cleanup()
+{
+    form.reset();
+}
+
+void TestBoardForm::clickAt(const QPoint &point)
+{
+    // Through the window, so that the press goes to whichever control lies on top there.
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
+}
+
+void TestBoardForm::clickButton(const QString &name)
+{
+    const auto *control = form->findChild<QWidget *>(name);
+    QVERIFY2(control, qPrintable(name));
+    clickAt(control->geometry().center());
+}
+
+QString TestBoardForm::text(const QString &name) const
+{
+    const auto *control = form->findChild<QWidget *>(name);
+    return control ? control->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+}
+
+void TestBoardForm::window()
+{
+    QCOMPARE(form->size(), QSize(160, 160));
+    QCOMPARE(form->minimumSize(), QSize(160, 160));
+    QCOMPARE(form->maximumSize(), QSize(160, 160));
+    QCOMPARE(form->windowTitle(), QString("Book Order"));
+    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(form->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QCOMPARE(form->grab().toImage().pixelColor(2, 2), QColor(Qt::white));
+    QCOMPARE(form->findChildren<FlatButton *>().size(), 68);
+    QCOMPARE(form->findChildren<CaptionLabel *>().size(), 3);
+}
+
+void TestBoardForm::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("isButton");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("startText");
+
+    for (int button = 1; button <= 66; ++button) {
+        const int row = (button - 1) / 6;
+        const int column = (button - 1) % 6;
+        const QString name = QStringLiteral("AFButton%1").arg(button);
+        QTest::newRow(qPrintable(name)) << name << true << QRect(8 + 24 * column, 8 + 12 * row, 25, 14)
+                                        << qs(BookTable::startingAbbreviation(button));
+    }
+    QTest::newRow("AFButton67") << "AFButton67" << true << QRect(0, 144, 33, 14) << "Hint";
+    QTest::newRow("AFLabel1") << "AFLabel1" << false << QRect(40, 144, 17, 17) << "?";
+    QTest::newRow("Reset") << "Reset" << true << QRect(72, 144, 33, 14) << "Reset";
+    QTest::newRow("AFLabel2") << "AFLabel2" << false << QRect(112, 144, 25, 17) << "Score:";
+    QTest::newRow("AFLabel3") << "AFLabel3" << false << QRect(136, 144, 25, 17) << "0";
+}
+
+void TestBoardForm::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, isButton);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, startText);
+
+    QWidget *control = form->findChild<QWidget *>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->property("text").toString(), startText);
+    if (isButton) {
+        auto *button = qobject_cast<FlatButton *>(control);
+        QVERIFY(button);
+        QCOMPARE(button->fillColor(), QColor(Qt::white));
+    } else {
+        QVERIFY(qobject_cast<CaptionLabel *>(control));
+    }
+}
+
+void TestBoardForm::pointerFindsEveryBoardButton()
+{
+    for (int button = 1; button <= 66; ++button) {
+        const QWidget *hit = form->childAt(boardPoint(button));
+        QVERIFY(hit);
+        QCOMPARE(hit->objectName(), QStringLiteral("AFButton%1").arg(button));
+    }
+    // Where neighbours overlap, the higher number lies on top and takes the press.
+    QCOMPARE(form->childAt(QPoint(32, 10))->objectName(), QString("AFButton2"));
+    QCOMPARE(form->childAt(QPoint(10, 20))->objectName(), QString("AFButton7"));
+}
+
+void TestBoardForm::roadOfOnePress()
+{
+    clickAt(boardPoint(30));
+    QCOMPARE(text("AFButton1"), QString("Gen"));
+    QCOMPARE(text("AFButton30"), QString("1Ch"));
+    QCOMPARE(form->boardButton(1)->fillColor(), Grey);
+    QCOMPARE(text("AFLabel1"), QString("   "));
+    QCOMPARE(text("AFLabel3"), QString("10"));
+    QCOMPARE(form->puzzle().step(), 2);
+    for (int button = 2; button <= 66; ++button) {
+        QCOMPARE(form->boardButton(button)->fillColor(), QColor(Qt::white));
+        if (button != 30)
+            QCOMPARE(text(QStringLiteral("AFButton%1").arg(button)), qs(BookTable::startingAbbreviation(button)));
+    }
+}
+
+void TestBoardForm::wrongAndInertPresses()
+{
+    clickAt(boardPoint(1));
+    QCOMPARE(text("AFLabel3"), QString("0"));
+    QCOMPARE(text("AFButton1"), QString("1Ch"));
+    QCOMPARE(form->puzzle().score(), 0);
+
+    clickAt(boardPoint(26));
+    QCOMPARE(text("AFLabel3"), QString("-5"));
+    QCOMPARE(text("AFButton26"), QString("Ex"));
+    QCOMPARE(form->boardButton(26)->fillColor(), QColor(Qt::white));
+    QCOMPARE(form->puzzle().step(), 1);
+}
+
+void TestBoardForm::wholeGameByPointer()
+{
+    for (int step = 1; step <= 66; ++step) {
+        clickAt(boardPoint(BookTable::sourceButton(step)));
+        QVERIFY2(form->puzzle().step() == step + 1, qPrintable(QString("stuck at step %1").arg(step)));
+    }
+    QCOMPARE(text("AFLabel3"), QString("660"));
+    for (int slot = 1; slot <= 66; ++slot) {
+        QCOMPARE(text(QStringLiteral("AFButton%1").arg(slot)), qs(BookTable::abbreviation(slot)));
+        QCOMPARE(form->boardButton(slot)->fillColor(), Grey);
+    }
+}
+
+void TestBoardForm::hintAndReset()
+{
+    clickButton("AFButton67");
+    QCOMPARE(text("AFLabel1"), QString("G"));
+    // The hint's cost shows only at the next write of the score.
+    QCOMPARE(text("AFLabel3"), QString("0"));
+    clickAt(boardPoint(30));
+    QCOMPARE(text("AFLabel3"), QString("9"));
+    QCOMPARE(text("AFLabel1"), QString("   "));
+
+    for (int step = 2; step <= 9; ++step)
+        clickAt(boardPoint(BookTable::sourceButton(step)));
+    clickButton("AFButton67");
+    QCOMPARE(text("AFLabel1"), QString("2 S"));
+
+    clickButton("Reset");
+    for (int button = 1; button <= 66; ++button) {
+        QCOMPARE(text(QStringLiteral("AFButton%1").arg(button)), qs(BookTable::startingAbbreviation(button)));
+        QCOMPARE(form->boardButton(button)->fillColor(), QColor(Qt::white));
+    }
+    QCOMPARE(text("AFLabel1"), QString("   "));
+    QCOMPARE(text("AFLabel3"), QString("0"));
+    clickAt(boardPoint(30));
+    QCOMPARE(text("AFButton1"), QString("Gen"));
+    QCOMPARE(text("AFLabel3"), QString("10"));
+}
+
+void TestBoardForm::filledAndOpenSlotsAsSeen()
+{
+    clickAt(boardPoint(30));
+    const QImage seen = form->grab().toImage();
+    // Just inside the top-left corner of each slot, clear of border and caption.
+    QCOMPARE(seen.pixelColor(9, 9), Grey);
+    QCOMPARE(seen.pixelColor(33, 9), QColor(Qt::white));
+    QCOMPARE(seen.pixelColor(129, 129), QColor(Qt::white));
+
+    const CaptionRender filled = renderCaption(form->boardButton(1), form->boardButton(1)->captionArea(), Grey,
+                                               FlatButton::borderColor());
+    QCOMPARE(filled.commonColor, Grey);
+    QVERIFY(filled.inkPixels > 0);
+}
+
+void TestBoardForm::noCaptionIsClipped()
+{
+    const auto check = [](QWidget *control, const QRect &area, const QColor &fill, const QColor &border) {
+        const CaptionRender render = renderCaption(control, area, fill, border);
+        QVERIFY2(render.overflow.isEmpty(), qPrintable(render.overflow));
+        QVERIFY2(render.inkPixels > 0, qPrintable(control->objectName() + " shows nothing"));
+    };
+    // Every abbreviation, on a white and on a grey button.
+    FlatButton *probe = form->boardButton(13);
+    for (int step = 1; step <= 66; ++step) {
+        form->setBoardText(13, BookTable::abbreviation(step));
+        for (const Color color : {OpenColor, FilledColor}) {
+            form->setBoardFillColor(13, color);
+            check(probe, probe->captionArea(), BoardForm::toQColor(color), FlatButton::borderColor());
+        }
+    }
+    for (FlatButton *command : {form->hintButton(), form->resetButton()})
+        check(command, command->captionArea(), Qt::white, FlatButton::borderColor());
+
+    for (int step = 1; step <= 66; ++step) {
+        form->setLabelText(BoardLabel::AFLabel1, BookTable::hintText(step));
+        check(form->hintLabel(), form->hintLabel()->captionArea(), Qt::white, QColor());
+    }
+    for (const char *score : {"0", "660", "-5", "-1234", "-32768"}) {
+        form->setLabelText(BoardLabel::AFLabel3, score);
+        check(form->scoreLabel(), form->scoreLabel()->captionArea(), Qt::white, QColor());
+    }
+    auto *scoreCaption = form->findChild<CaptionLabel *>("AFLabel2");
+    check(scoreCaption, scoreCaption->captionArea(), Qt::white, QColor());
+}
+
+QTEST_MAIN(TestBoardForm)
+#include "tst_boardform.moc"
