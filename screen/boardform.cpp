@@ -4,9 +4,12 @@
 #include "booktable.h"
 #include "captionlabel.h"
 #include "flatbutton.h"
+#include "focusring.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -46,21 +49,25 @@ BoardForm::BoardForm(QWidget *parent)
         control->setCoveredMargins(QMargins(0, 0, 0, 1));
         connect(control, &FlatButton::clicked, this, [this, button] { rules.boardPress(button); });
         board[static_cast<std::size_t>(button - 1)] = control;
+        describeBoardButton(button);
     }
 
     hint = new FlatButton(QStringLiteral("Hint"), this);
     hint->setObjectName(QStringLiteral("AFButton67"));
     hint->setGeometry(0, BottomRowTop, 33, 14);
+    hint->setAccessibleDescription(tr("Shows the initial of the book that is due, for one point (H)"));
     connect(hint, &FlatButton::clicked, this, [this] { rules.hintPress(); });
 
     hintText = new CaptionLabel(QStringLiteral("?"), Qt::AlignHCenter, this);
     hintText->setObjectName(QStringLiteral("AFLabel1"));
     hintText->setGeometry(40, BottomRowTop, 17, 17);
     hintText->setCoveredMargins(QMargins(0, 0, 0, 1));
+    hintText->setAccessibleDescription(tr("Hint"));
 
     reset = new FlatButton(QStringLiteral("Reset"), this);
     reset->setObjectName(QStringLiteral("Reset"));
     reset->setGeometry(72, BottomRowTop, 33, 14);
+    reset->setAccessibleDescription(tr("Starts a new game (Ctrl+R)"));
     connect(reset, &FlatButton::clicked, this, [this] { rules.resetPress(); });
 
     auto *scoreCaption = new CaptionLabel(QStringLiteral("Score:"), Qt::AlignLeft, this);
@@ -74,6 +81,18 @@ BoardForm::BoardForm(QWidget *parent)
     scoreText->setGeometry(136, BottomRowTop, 25, 17);
     // It reaches one pixel past the window's right and bottom edges.
     scoreText->setCoveredMargins(QMargins(0, 0, 1, 1));
+    scoreText->setAccessibleDescription(tr("Score"));
+
+    // Last, so that it lies above every control it marks.
+    ring = new FocusRing(this);
+    for (FlatButton *button : findChildren<FlatButton *>(Qt::FindDirectChildrenOnly))
+        addFocusMark(button);
+
+    // Reset takes a modifier, so that a stray key cannot wipe a game.
+    auto *hintKey = new QShortcut(QKeySequence(Qt::Key_H), this);
+    connect(hintKey, &QShortcut::activated, hint, &FlatButton::click);
+    auto *resetKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    connect(resetKey, &QShortcut::activated, reset, &FlatButton::click);
 
     rules.start();
 }
@@ -109,14 +128,18 @@ std::string BoardForm::boardText(int button) const
 
 void BoardForm::setBoardText(int button, std::string_view text)
 {
-    if (FlatButton *control = boardButton(button))
+    if (FlatButton *control = boardButton(button)) {
         control->setText(fromAscii(text));
+        describeBoardButton(button);
+    }
 }
 
 void BoardForm::setBoardFillColor(int button, Color color)
 {
-    if (FlatButton *control = boardButton(button))
+    if (FlatButton *control = boardButton(button)) {
         control->setFillColor(toQColor(color));
+        describeBoardButton(button);
+    }
 }
 
 void BoardForm::setLabelText(BoardLabel label, std::string_view text)
@@ -129,4 +152,80 @@ QColor BoardForm::toQColor(Color color)
     // The rules write colours as 0x00BBGGRR.
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                   static_cast<int>((color >> 16) & 0xFF));
+}
+
+void BoardForm::describeBoardButton(int button)
+{
+    FlatButton *control = boardButton(button);
+    const QString name = fromAscii(BookTable::fullNameOf(control->text().toStdString()));
+    const bool placed = control->fillColor() == toQColor(FilledColor);
+    control->setAccessibleDescription(placed ? tr("%1, slot %2, placed").arg(name).arg(button)
+                                             : tr("%1, slot %2").arg(name).arg(button));
+}
+
+void BoardForm::addFocusMark(FlatButton *button)
+{
+    connect(button, &FlatButton::focusMarkWanted, ring, [this, button](bool wanted) {
+        if (wanted && button->hasFocus())
+            ring->follow(button, button->coveredMargins());
+        else if (!wanted)
+            ring->leave(button);
+    });
+}
+
+void BoardForm::keyPressEvent(QKeyEvent *event)
+{
+    FlatButton *target = nullptr;
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)
+        target = arrowTarget(focusWidget(), event->key());
+    if (!target) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    target->setFocus(Qt::TabFocusReason);
+}
+
+FlatButton *BoardForm::arrowTarget(const QWidget *from, int key)
+{
+    if (from == hint || from == reset) {
+        switch (key) {
+        case Qt::Key_Left:
+            return from == reset ? hint : nullptr;
+        case Qt::Key_Right:
+            return from == hint ? reset : nullptr;
+        case Qt::Key_Up: {
+            // Back to the column it came down from, if that lies above this button.
+            const bool cameFromAbove = from == hint ? columnLeftDown >= 1 && columnLeftDown <= 3
+                                                    : columnLeftDown >= 4 && columnLeftDown <= Columns;
+            const int column = cameFromAbove ? columnLeftDown : (from == hint ? 1 : 4);
+            return boardButton((Rows - 1) * Columns + column);
+        }
+        default:
+            return nullptr;
+        }
+    }
+    int button = 0;
+    for (int candidate = 1; candidate <= BookTable::ButtonCount && !button; ++candidate) {
+        if (boardButton(candidate) == from)
+            button = candidate;
+    }
+    if (!button)
+        return nullptr;
+    const int row = (button - 1) / Columns + 1;
+    const int column = (button - 1) % Columns + 1;
+    switch (key) {
+    case Qt::Key_Left:
+        return column > 1 ? boardButton(button - 1) : nullptr;
+    case Qt::Key_Right:
+        return column < Columns ? boardButton(button + 1) : nullptr;
+    case Qt::Key_Up:
+        return row > 1 ? boardButton(button - Columns) : nullptr;
+    case Qt::Key_Down:
+        if (row < Rows)
+            return boardButton(button + Columns);
+        columnLeftDown = column;
+        return column <= 3 ? hint : reset;
+    default:
+        return nullptr;
+    }
 }

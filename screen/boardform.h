@@ -10,6 +10,7 @@
 
 class CaptionLabel;
 class FlatButton;
+class FocusRing;
 
 class BoardForm : public QWidget, public BoardScreen {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
     CaptionLabel *hintLabel() const { return hintText; }
     CaptionLabel *scoreLabel() const { return scoreText; }
     const Puzzle &puzzle() const { return rules; }
+    const FocusRing *focusRing() const { return ring; }
 
     std::string boardText(int button) const override;
     void setBoardText(int button, std::string_view text) override;
@@ -41,11 +43,24 @@ public:
 
     static QColor toQColor(Color color);
 
+protected:
+    // The arrow keys, which the buttons pass up: the focus moves over the board's grid.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void addFocusMark(FlatButton *button);
+    // What a screen reader says of board button `button` beyond its text.
+    void describeBoardButton(int button);
+    // The control the focus goes to from `from` with arrow key `key`, or null to stay.
+    FlatButton *arrowTarget(const QWidget *from, int key);
+
     std::array<FlatButton *, 66> board {};
     FlatButton *hint = nullptr;
     FlatButton *reset = nullptr;
     CaptionLabel *hintText = nullptr;
     CaptionLabel *scoreText = nullptr;
+    FocusRing *ring = nullptr;
+    // The bottom-row column last left downwards, so that Up from Hint or Reset goes back there.
+    int columnLeftDown = 0;
     Puzzle rules { *this };
 };

@@ -3,6 +3,7 @@
 
 #include "caption.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 FlatButton::FlatButton(const QString &caption, QWidget *parent)
@@ -39,4 +40,48 @@ void FlatButton::paintEvent(QPaintEvent *)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setPen(Qt::black);
     drawCaption(painter, captionArea(), text(), Qt::AlignHCenter);
+}
+
+void FlatButton::keyPressEvent(QKeyEvent *event)
+{
+    emit focusMarkWanted(true);
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // The window knows the board's grid and moves the focus over it.
+        event->ignore();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            click();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void FlatButton::focusInEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    emit focusMarkWanted(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                         || reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason);
+}
+
+void FlatButton::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusOutEvent(event);
+    emit focusMarkWanted(false);
+}
+
+void FlatButton::mousePressEvent(QMouseEvent *event)
+{
+    emit focusMarkWanted(false);
+    QAbstractButton::mousePressEvent(event);
 }

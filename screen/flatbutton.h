@@ -20,10 +20,21 @@ public:
     // Where the caption is drawn: inside the border, clear of the covered margins.
     QRect captionArea() const;
 
+    QMargins coveredMargins() const { return covered; }
+
     static QColor borderColor() { return QColor(0x40, 0x40, 0x40); }
+
+signals:
+    // The focus is on this button and should be marked: it came by keyboard, or a key was used
+    // since. `false` when it leaves or the pointer takes over.
+    void focusMarkWanted(bool wanted);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QColor fill = Qt::white;

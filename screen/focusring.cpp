@@ -1,0 +1,43 @@
+// The focus ring: on the border line and one pixel outside it, so that neither the caption nor
+// the fill of the focused button is hidden.
+#include "focusring.h"
+
+#include <QPainter>
+
+FocusRing::FocusRing(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void FocusRing::follow(QWidget *target, const QMargins &coveredByNeighbours)
+{
+    current = target;
+    // The visible cell, its far border lines included, grown by the one pixel outside.
+    const QRect cell = target->geometry().marginsRemoved(coveredByNeighbours);
+    setGeometry(cell.adjusted(-1, -1, 1, 1));
+    raise();
+    show();
+    update();
+}
+
+void FocusRing::leave(const QWidget *target)
+{
+    if (current == target) {
+        current = nullptr;
+        hide();
+    }
+}
+
+void FocusRing::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect frame = rect();
+    const QColor color = ringColor();
+    painter.fillRect(QRect(frame.left(), frame.top(), frame.width(), Thickness), color);
+    painter.fillRect(QRect(frame.left(), frame.bottom() - Thickness + 1, frame.width(), Thickness), color);
+    painter.fillRect(QRect(frame.left(), frame.top(), Thickness, frame.height()), color);
+    painter.fillRect(QRect(frame.right() - Thickness + 1, frame.top(), Thickness, frame.height()), color);
+}

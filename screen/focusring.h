@@ -1,0 +1,27 @@
+// The keyboard focus mark: a ring drawn over the focused button's border, above its neighbours.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class FocusRing : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FocusRing(QWidget *parent);
+
+    // Puts the ring round `target`'s visible part, a sibling of the ring, and shows it.
+    void follow(QWidget *target, const QMargins &coveredByNeighbours);
+    // Hides the ring if it is round `target`.
+    void leave(const QWidget *target);
+    const QWidget *target() const { return current; }
+
+    static QColor ringColor() { return QColor(0x15, 0x65, 0xC0); }
+    static constexpr int Thickness = 2;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPointer<QWidget> current;
+};
