@@ -36,8 +36,12 @@ void FlatButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     // Pressed: the fill darkens while the pointer or key holds the button down.
     painter.fillRect(rect(), isDown() ? fill.darker(130) : fill);
-    painter.setPen(borderColor());
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // Filled, not stroked, so that the border covers whole pixels at any scale.
+    const QRect frame = rect();
+    painter.fillRect(QRect(frame.left(), frame.top(), frame.width(), 1), borderColor());
+    painter.fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), borderColor());
+    painter.fillRect(QRect(frame.left(), frame.top(), 1, frame.height()), borderColor());
+    painter.fillRect(QRect(frame.right(), frame.top(), 1, frame.height()), borderColor());
     painter.setPen(Qt::black);
     drawCaption(painter, captionArea(), text(), Qt::AlignHCenter);
 }
