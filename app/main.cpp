@@ -7,6 +7,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bookorder"));
+    // Lets the desktop match the window to its entry, and so to its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BOOKORDER_APP_ID));
 
     BoardForm form;
     form.showCentred();

@@ -6,6 +6,7 @@
 #include "flatbutton.h"
 #include "focusring.h"
 
+#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -23,11 +24,25 @@ QString fromAscii(std::string_view text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A plain widget reports itself as a client area; screen readers look for a window (a frame)
+// to announce the title.
+QAccessibleInterface *accessibleBoardForm(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("BoardForm") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 BoardForm::BoardForm(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool accessibleAsWindow = [] {
+        QAccessible::installFactory(accessibleBoardForm);
+        return true;
+    }();
+    Q_UNUSED(accessibleAsWindow);
     setWindowTitle(tr("Book Order"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientSize, ClientSize);

@@ -7,7 +7,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # What building and running the game needs on Debian 12 (the condensed DejaVu font is what the
 # board is drawn in), and what the tests add to it.
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-dejavu-extra)
-TEST_PACKAGES=()
+TEST_PACKAGES=(desktop-file-utils appstream dpkg-dev)
 
 fail() {
     printf 'bookorder: %s\n' "$*" >&2

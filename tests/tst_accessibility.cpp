@@ -83,8 +83,11 @@ void TestAccessibility::rolesAndNames()
     QVERIFY2(interface && interface->isValid(), qPrintable(control));
     QCOMPARE(int(interface->role()), role);
     QCOMPARE(interface->text(QAccessible::Name), accessibleName);
-    QVERIFY(interface->parent());
-    QCOMPARE(interface->parent()->text(QAccessible::Name), QString("Book Order"));
+    QAccessibleInterface *window = interface->parent();
+    QVERIFY(window);
+    QCOMPARE(window->text(QAccessible::Name), QString("Book Order"));
+    QCOMPARE(window->role(), QAccessible::Window);
+    QVERIFY(window->indexOfChild(interface) >= 0);
 }
 
 void TestAccessibility::descriptions_data()
