@@ -35,8 +35,7 @@ QAccessibleInterface *accessibleBoardForm(const QString &className, QObject *obj
 
 } // namespace
 
-BoardForm::BoardForm(QWidget *parent)
-    : QWidget(parent)
+BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
 {
     static const bool accessibleAsWindow = [] {
         QAccessible::installFactory(accessibleBoardForm);
@@ -166,7 +165,7 @@ QColor BoardForm::toQColor(Color color)
 {
     // The rules write colours as 0x00BBGGRR.
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                  static_cast<int>((color >> 16) & 0xFF));
+        static_cast<int>((color >> 16) & 0xFF));
 }
 
 void BoardForm::describeBoardButton(int button)
@@ -174,8 +173,8 @@ void BoardForm::describeBoardButton(int button)
     FlatButton *control = boardButton(button);
     const QString name = fromAscii(BookTable::fullNameOf(control->text().toStdString()));
     const bool placed = control->fillColor() == toQColor(FilledColor);
-    control->setAccessibleDescription(placed ? tr("%1, slot %2, placed").arg(name).arg(button)
-                                             : tr("%1, slot %2").arg(name).arg(button));
+    control->setAccessibleDescription(
+        placed ? tr("%1, slot %2, placed").arg(name).arg(button) : tr("%1, slot %2").arg(name).arg(button));
 }
 
 void BoardForm::addFocusMark(FlatButton *button)

@@ -11,7 +11,8 @@ namespace {
 bool fits(const QFont &font, const QString &text, const QSizeF &area)
 {
     const QFontMetricsF metrics(font);
-    return metrics.horizontalAdvance(text) <= area.width() && metrics.capHeight() + metrics.descent() <= area.height();
+    return metrics.horizontalAdvance(text) <= area.width()
+        && metrics.capHeight() + metrics.descent() <= area.height();
 }
 
 } // namespace

@@ -6,8 +6,7 @@
 #include <QPainter>
 
 CaptionLabel::CaptionLabel(const QString &caption, Qt::Alignment horizontalAlignment, QWidget *parent)
-    : QLabel(caption, parent)
-    , horizontal(horizontalAlignment)
+    : QLabel(caption, parent), horizontal(horizontalAlignment)
 {
     setAlignment(horizontal | Qt::AlignTop);
 }

@@ -6,8 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-FlatButton::FlatButton(const QString &caption, QWidget *parent)
-    : QAbstractButton(parent)
+FlatButton::FlatButton(const QString &caption, QWidget *parent) : QAbstractButton(parent)
 {
     setText(caption);
 }
@@ -75,7 +74,7 @@ void FlatButton::focusInEvent(QFocusEvent *event)
     QAbstractButton::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
     emit focusMarkWanted(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-                         || reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason);
+        || reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason);
 }
 
 void FlatButton::focusOutEvent(QFocusEvent *event)

@@ -4,8 +4,7 @@
 
 #include <QPainter>
 
-FocusRing::FocusRing(QWidget *parent)
-    : QWidget(parent)
+FocusRing::FocusRing(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);

@@ -11,7 +11,7 @@ CaptionRender renderCaption(QWidget *control, const QRect &area, const QColor &f
     const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal ratio = image.devicePixelRatio();
     const QRect deviceArea(QPoint(qRound(area.left() * ratio), qRound(area.top() * ratio)),
-                           QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
+        QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
     const int ring = qRound(ratio);
 
     CaptionRender render;
@@ -25,7 +25,8 @@ CaptionRender renderCaption(QWidget *control, const QRect &area, const QColor &f
                     ++render.inkPixels;
                 continue;
             }
-            const bool onRing = x < ring || y < ring || x >= image.width() - ring || y >= image.height() - ring;
+            const bool onRing
+                = x < ring || y < ring || x >= image.width() - ring || y >= image.height() - ring;
             const QRgb expected = (border.isValid() && onRing ? border : fill).rgb() & 0xFFFFFF;
             if (pixel != expected && render.overflow.isEmpty()) {
                 render.overflow = QStringLiteral("%1 \"%2\": pixel (%3, %4) of %5x%6 is #%7, expected #%8")

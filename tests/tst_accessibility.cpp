@@ -62,9 +62,9 @@ void TestAccessibility::rolesAndNames_data()
     QTest::addColumn<QString>("accessibleName");
 
     for (int button = 1; button <= 66; ++button) {
-        QTest::addRow("AFButton%d", button) << QStringLiteral("AFButton%1").arg(button)
-                                            << int(QAccessible::PushButton)
-                                            << qs(BookTable::startingAbbreviation(button));
+        QTest::addRow("AFButton%d", button)
+            << QStringLiteral("AFButton%1").arg(button) << int(QAccessible::PushButton)
+            << qs(BookTable::startingAbbreviation(button));
     }
     QTest::newRow("Hint") << "AFButton67" << int(QAccessible::PushButton) << "Hint";
     QTest::newRow("Reset") << "Reset" << int(QAccessible::PushButton) << "Reset";
@@ -97,15 +97,33 @@ void TestAccessibility::descriptions_data()
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("at start") << 0 << "AFButton1" << "1Ch" << "1 Chronicles, slot 1";
-    QTest::newRow("Song of Solomon") << 0 << "AFButton63" << "Sol" << "Song of Solomon, slot 63";
-    QTest::newRow("placed") << 1 << "AFButton1" << "Gen" << "Genesis, slot 1, placed";
-    QTest::newRow("swapped out") << 1 << "AFButton30" << "1Ch" << "1 Chronicles, slot 30";
-    QTest::newRow("placed on its own slot") << 12 << "AFButton12" << "2Ki" << "2 Kings, slot 12, placed";
-    QTest::newRow("due but not yet placed") << 65 << "AFButton66" << "Rev" << "Revelation, slot 66";
-    QTest::newRow("last placed") << 66 << "AFButton66" << "Rev" << "Revelation, slot 66, placed";
-    QTest::newRow("Hint") << 0 << "AFButton67" << "Hint" << "Shows the initial of the book that is due, for one point (H)";
-    QTest::newRow("score after a move") << 1 << "AFLabel3" << "10" << "Score";
+    QTest::newRow("at start") << 0 << "AFButton1"
+                              << "1Ch"
+                              << "1 Chronicles, slot 1";
+    QTest::newRow("Song of Solomon") << 0 << "AFButton63"
+                                     << "Sol"
+                                     << "Song of Solomon, slot 63";
+    QTest::newRow("placed") << 1 << "AFButton1"
+                            << "Gen"
+                            << "Genesis, slot 1, placed";
+    QTest::newRow("swapped out") << 1 << "AFButton30"
+                                 << "1Ch"
+                                 << "1 Chronicles, slot 30";
+    QTest::newRow("placed on its own slot") << 12 << "AFButton12"
+                                            << "2Ki"
+                                            << "2 Kings, slot 12, placed";
+    QTest::newRow("due but not yet placed") << 65 << "AFButton66"
+                                            << "Rev"
+                                            << "Revelation, slot 66";
+    QTest::newRow("last placed") << 66 << "AFButton66"
+                                 << "Rev"
+                                 << "Revelation, slot 66, placed";
+    QTest::newRow("Hint") << 0 << "AFButton67"
+                          << "Hint"
+                          << "Shows the initial of the book that is due, for one point (H)";
+    QTest::newRow("score after a move") << 1 << "AFLabel3"
+                                        << "10"
+                                        << "Score";
 }
 
 void TestAccessibility::descriptions()

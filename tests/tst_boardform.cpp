@@ -165,7 +165,8 @@ void TestBoardForm::roadOfOnePress()
     for (int button = 2; button <= 66; ++button) {
         QCOMPARE(form->boardButton(button)->fillColor(), QColor(Qt::white));
         if (button != 30)
-            QCOMPARE(text(QStringLiteral("AFButton%1").arg(button)), qs(BookTable::startingAbbreviation(button)));
+            QCOMPARE(
+                text(QStringLiteral("AFButton%1").arg(button)), qs(BookTable::startingAbbreviation(button)));
     }
 }
 
@@ -232,8 +233,8 @@ void TestBoardForm::filledAndOpenSlotsAsSeen()
     QCOMPARE(seen.pixelColor(33, 9), QColor(Qt::white));
     QCOMPARE(seen.pixelColor(129, 129), QColor(Qt::white));
 
-    const CaptionRender filled = renderCaption(form->boardButton(1), form->boardButton(1)->captionArea(), Grey,
-                                               FlatButton::borderColor());
+    const CaptionRender filled = renderCaption(
+        form->boardButton(1), form->boardButton(1)->captionArea(), Grey, FlatButton::borderColor());
     QCOMPARE(filled.commonColor, Grey);
     QVERIFY(filled.inkPixels > 0);
 }
@@ -249,19 +250,19 @@ void TestBoardForm::noCaptionIsClipped()
     FlatButton *probe = form->boardButton(13);
     for (int step = 1; step <= 66; ++step) {
         form->setBoardText(13, BookTable::abbreviation(step));
-        for (const Color color : {OpenColor, FilledColor}) {
+        for (const Color color : { OpenColor, FilledColor }) {
             form->setBoardFillColor(13, color);
             check(probe, probe->captionArea(), BoardForm::toQColor(color), FlatButton::borderColor());
         }
     }
-    for (FlatButton *command : {form->hintButton(), form->resetButton()})
+    for (FlatButton *command : { form->hintButton(), form->resetButton() })
         check(command, command->captionArea(), Qt::white, FlatButton::borderColor());
 
     for (int step = 1; step <= 66; ++step) {
         form->setLabelText(BoardLabel::AFLabel1, BookTable::hintText(step));
         check(form->hintLabel(), form->hintLabel()->captionArea(), Qt::white, QColor());
     }
-    for (const char *score : {"0", "660", "-5", "-1234", "-32768"}) {
+    for (const char *score : { "0", "660", "-5", "-1234", "-32768" }) {
         form->setLabelText(BoardLabel::AFLabel3, score);
         check(form->scoreLabel(), form->scoreLabel()->captionArea(), Qt::white, QColor());
     }

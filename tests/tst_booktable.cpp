@@ -1,4 +1,5 @@
 // Checks the book table against second, independent transcriptions and against its own rules.
+#include "booklists.h"
 #include "booktable.h"
 
 #include <QtTest>
@@ -16,16 +17,8 @@ QString qs(std::string_view text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The canonical order, written out again.
-const std::vector<std::string> CanonicalOrder = { "Gen", "Ex", "Lev", "Num", "Deu", "Jos", "Jds", "Rut",
-    "1Sa", "2Sa", "1Ki", "2Ki", "1Ch", "2Ch", "Ezr", "Neh", "Est", "Job", "Ps", "Pro", "Ecc", "Sol", "Is",
-    "Jer", "Lam", "Ez", "Dan", "Hos", "Joel", "Amo", "Oba", "Jna", "Mic", "Nah", "Hab", "Zep", "Hag", "Zec",
-    "Mal", "Mat", "Mrk", "Lk", "Jn", "Acts", "Rom", "1Co", "2Co", "Gal", "Eph", "Phil", "Col", "1Th", "2Th",
-    "1Ti", "2Ti", "Ti", "Phm", "Heb", "Jms", "1Pe", "2Pe", "1Jn", "2Jn", "3Jn", "Jd", "Rev" };
-
-// The buttons whose press can never complete a step, written out again.
-const std::set<int> InertButtons = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 16, 17, 18, 19, 20, 21, 24,
-    29, 31, 32, 33, 36, 40, 43, 56, 60 };
+using BookLists::CanonicalOrder;
+using BookLists::InertButtons;
 
 std::vector<std::string> startingBoard()
 {
@@ -58,14 +51,10 @@ void TestBookTable::startingArrangement_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QStringList>("texts");
 
-    // The board as the player first sees it, row by row from the top.
-    const std::array<const char *, 11> rows = { "1Ch 1Co 1Jn 1Ki 1Pe 1Sa", "1Th 1Ti 2Ch 2Co 2Jn 2Ki",
-        "2Pe 2Sa 2Th 2Ti 3Jn Acts", "Amo Col Dan Deu Ecc Eph", "Est Ex Ez Ezr Gal Gen",
-        "Hab Hag Heb Hos Is Jms", "Jer Job Joel Jn Jna Jos", "Jd Jds Lam Lev Lk Mal",
-        "Mrk Mat Mic Nah Neh Num", "Oba Phm Phil Pro Ps Rev", "Rom Rut Sol Ti Zec Zep" };
     for (int row = 1; row <= 11; ++row) {
         QTest::addRow("row %d", row)
-            << row << QString::fromLatin1(rows[static_cast<std::size_t>(row - 1)]).split(' ');
+            << row
+            << QString::fromLatin1(BookLists::StartingRows[static_cast<std::size_t>(row - 1)]).split(' ');
     }
 }
 

@@ -18,8 +18,8 @@ QString buttonName(int button)
 
 Qt::Key keyNamed(const QString &name)
 {
-    static const QHash<QString, Qt::Key> keys = {
-        {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}};
+    static const QHash<QString, Qt::Key> keys = { { "Left", Qt::Key_Left }, { "Right", Qt::Key_Right },
+        { "Up", Qt::Key_Up }, { "Down", Qt::Key_Down } };
     return keys.value(name, Qt::Key_unknown);
 }
 
@@ -100,25 +100,60 @@ void TestKeyboard::arrows_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("end");
 
-    QTest::newRow("along a row") << "AFButton1" << "Right Right" << "AFButton3";
-    QTest::newRow("back along a row") << "AFButton9" << "Left" << "AFButton8";
-    QTest::newRow("stops at the left edge") << "AFButton7" << "Left" << "AFButton7";
-    QTest::newRow("stops at the right edge") << "AFButton6" << "Right" << "AFButton6";
-    QTest::newRow("stops at the top edge") << "AFButton3" << "Up" << "AFButton3";
-    QTest::newRow("down a column") << "AFButton2" << "Down Down Down Down Down Down Down Down Down Down"
+    QTest::newRow("along a row") << "AFButton1"
+                                 << "Right Right"
+                                 << "AFButton3";
+    QTest::newRow("back along a row") << "AFButton9"
+                                      << "Left"
+                                      << "AFButton8";
+    QTest::newRow("stops at the left edge") << "AFButton7"
+                                            << "Left"
+                                            << "AFButton7";
+    QTest::newRow("stops at the right edge") << "AFButton6"
+                                             << "Right"
+                                             << "AFButton6";
+    QTest::newRow("stops at the top edge") << "AFButton3"
+                                           << "Up"
+                                           << "AFButton3";
+    QTest::newRow("down a column") << "AFButton2"
+                                   << "Down Down Down Down Down Down Down Down Down Down"
                                    << "AFButton62";
-    QTest::newRow("up a column") << "AFButton65" << "Up Up" << "AFButton53";
-    QTest::newRow("column 1 down to Hint") << "AFButton61" << "Down" << "AFButton67";
-    QTest::newRow("column 3 down to Hint") << "AFButton63" << "Down" << "AFButton67";
-    QTest::newRow("column 4 down to Reset") << "AFButton64" << "Down" << "Reset";
-    QTest::newRow("column 6 down to Reset") << "AFButton66" << "Down" << "Reset";
-    QTest::newRow("up from Hint goes back") << "AFButton62" << "Down Up" << "AFButton62";
-    QTest::newRow("up from Reset goes back") << "AFButton66" << "Down Up" << "AFButton66";
-    QTest::newRow("up from Hint, not come from above") << "AFButton66" << "Down Left Up" << "AFButton61";
-    QTest::newRow("up from Reset on its own") << "Reset" << "Up" << "AFButton64";
-    QTest::newRow("Hint to Reset and back") << "AFButton67" << "Right Left" << "AFButton67";
-    QTest::newRow("stops below Hint") << "AFButton67" << "Down Left" << "AFButton67";
-    QTest::newRow("stops right of Reset") << "Reset" << "Right Down" << "Reset";
+    QTest::newRow("up a column") << "AFButton65"
+                                 << "Up Up"
+                                 << "AFButton53";
+    QTest::newRow("column 1 down to Hint") << "AFButton61"
+                                           << "Down"
+                                           << "AFButton67";
+    QTest::newRow("column 3 down to Hint") << "AFButton63"
+                                           << "Down"
+                                           << "AFButton67";
+    QTest::newRow("column 4 down to Reset") << "AFButton64"
+                                            << "Down"
+                                            << "Reset";
+    QTest::newRow("column 6 down to Reset") << "AFButton66"
+                                            << "Down"
+                                            << "Reset";
+    QTest::newRow("up from Hint goes back") << "AFButton62"
+                                            << "Down Up"
+                                            << "AFButton62";
+    QTest::newRow("up from Reset goes back") << "AFButton66"
+                                             << "Down Up"
+                                             << "AFButton66";
+    QTest::newRow("up from Hint, not come from above") << "AFButton66"
+                                                       << "Down Left Up"
+                                                       << "AFButton61";
+    QTest::newRow("up from Reset on its own") << "Reset"
+                                              << "Up"
+                                              << "AFButton64";
+    QTest::newRow("Hint to Reset and back") << "AFButton67"
+                                            << "Right Left"
+                                            << "AFButton67";
+    QTest::newRow("stops below Hint") << "AFButton67"
+                                      << "Down Left"
+                                      << "AFButton67";
+    QTest::newRow("stops right of Reset") << "Reset"
+                                          << "Right Down"
+                                          << "Reset";
 }
 
 void TestKeyboard::arrows()
@@ -143,7 +178,9 @@ void TestKeyboard::tabOrder()
     QStringList seen;
     for (int button = 2; button <= 66; ++button)
         expected << buttonName(button);
-    expected << "AFButton67" << "Reset" << "AFButton1";
+    expected << "AFButton67"
+             << "Reset"
+             << "AFButton1";
     for (int press = 0; press < expected.size(); ++press) {
         this->press(Qt::Key_Tab);
         seen << focused();
@@ -220,14 +257,16 @@ void TestKeyboard::focusRingIsPlainAndHidesNothing()
 
     const QImage seen = form->grab().toImage();
     // On the border line and one pixel outside it, all round the visible cell.
-    for (const QPoint &point : {cell.topLeft(), cell.topLeft() - QPoint(1, 1), QPoint(cell.right(), cell.top() + 5),
-                                QPoint(cell.left() + 10, cell.top() + 12), QPoint(cell.left() + 10, cell.top() + 13)})
+    for (const QPoint &point :
+        { cell.topLeft(), cell.topLeft() - QPoint(1, 1), QPoint(cell.right(), cell.top() + 5),
+            QPoint(cell.left() + 10, cell.top() + 12), QPoint(cell.left() + 10, cell.top() + 13) })
         QCOMPARE(seen.pixelColor(point), FocusRing::ringColor());
     // The caption and the fill are untouched.
     QCOMPARE(form->grab(inside).toImage(), before);
 
     // The pointer takes over: the ring goes.
-    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, BoardForm::boardButtonGeometry(3).center());
+    QTest::mouseClick(
+        form->windowHandle(), Qt::LeftButton, Qt::NoModifier, BoardForm::boardButtonGeometry(3).center());
     QCOMPARE(focused(), QString("AFButton3"));
     QVERIFY(!form->focusRing()->isVisible());
     // And comes back with the next key.

@@ -53,13 +53,13 @@ void TestScaling::captionsFit()
         form->setBoardText(40, BookTable::abbreviation(step));
         check(probe, probe->captionArea(), Qt::white, FlatButton::borderColor());
     }
-    for (FlatButton *command : {form->hintButton(), form->resetButton()})
+    for (FlatButton *command : { form->hintButton(), form->resetButton() })
         check(command, command->captionArea(), Qt::white, FlatButton::borderColor());
-    for (const char *hint : {"1 S", "2 K", "3 J", "M"}) {
+    for (const char *hint : { "1 S", "2 K", "3 J", "M" }) {
         form->setLabelText(BoardLabel::AFLabel1, hint);
         check(form->hintLabel(), form->hintLabel()->captionArea(), Qt::white, QColor());
     }
-    for (const char *score : {"660", "-32768"}) {
+    for (const char *score : { "660", "-32768" }) {
         form->setLabelText(BoardLabel::AFLabel3, score);
         check(form->scoreLabel(), form->scoreLabel()->captionArea(), Qt::white, QColor());
     }
@@ -83,7 +83,8 @@ void TestScaling::textIsDrawnAtDeviceResolution()
             mixedBlocks += mixed ? 1 : 0;
         }
     }
-    QVERIFY2(mixedBlocks > 10, qPrintable(QString("only %1 logical pixels show detail finer than one").arg(mixedBlocks)));
+    QVERIFY2(mixedBlocks > 10,
+        qPrintable(QString("only %1 logical pixels show detail finer than one").arg(mixedBlocks)));
 }
 
 QTEST_MAIN(TestScaling)
