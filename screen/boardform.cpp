@@ -179,7 +179,9 @@ void BoardForm::describeBoardButton(int button)
 
 void BoardForm::addFocusMark(FlatButton *button)
 {
-    connect(button, &FlatButton::focusMarkWanted, ring, [this, button](bool wanted) {
+    // Touches only the ring and the button: focus still moves while the form is being destroyed,
+    // after its own members are gone.
+    connect(button, &FlatButton::focusMarkWanted, ring, [ring = ring, button](bool wanted) {
         if (wanted && button->hasFocus())
             ring->follow(button, button->coveredMargins());
         else if (!wanted)
