@@ -1,6 +1,7 @@
 // Caption drawing shared by the button and the label.
 #include "caption.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -20,7 +21,7 @@ bool fits(const QFont &font, const QString &text, const QSizeF &area)
 QFont fittedCaptionFont(const QFont &font, const QString &text, const QSizeF &area)
 {
     QFont fitted = font;
-    int pixelSize = font.pixelSize() > 0 ? font.pixelSize() : QFontMetricsF(font).height();
+    int pixelSize = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
     while (pixelSize > SmallestCaptionPixelSize && !fits(fitted, text, area)) {
         --pixelSize;
         fitted.setPixelSize(pixelSize);

@@ -5,9 +5,10 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building and running the game needs on Debian 12 (the condensed DejaVu font is what the
-# board is drawn in), and what the tests add to it.
+# board is drawn in), and what the tests add to it: the freedesktop and AppStream validators,
+# dpkg-shlibdeps for the package check, and the lint tools.
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-dejavu-extra)
-TEST_PACKAGES=(desktop-file-utils appstream dpkg-dev)
+TEST_PACKAGES=(desktop-file-utils appstream dpkg-dev clang-format clang-tidy)
 
 fail() {
     printf 'bookorder: %s\n' "$*" >&2

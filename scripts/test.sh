@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test. Usage: scripts/test.sh
+# Installs what is missing, builds and runs every test: first the normal build with its lint,
+# validation and package checks, then the game's code again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any report fails the run. Usage: scripts/test.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" ${TEST_PACKAGES[@]+"${TEST_PACKAGES[@]}"}
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 # Widget tests need no display: Qt draws them off screen.
 export QT_QPA_PLATFORM=offscreen
 ensure_runtime_dir
+jobs=$(nproc)
 
 build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKORDER_WERROR=ON
-ctest --test-dir "$ROOT/build" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$ROOT/build" --output-on-failure -j "$jobs"
+
+echo "bookorder: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+build_tree build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKORDER_WERROR=ON -DBOOKORDER_SANITIZE=ON
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir "$ROOT/build-sanitize" --output-on-failure -j "$jobs" --label-exclude files

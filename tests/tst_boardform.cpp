@@ -128,7 +128,7 @@ void TestBoardForm::controls()
     QFETCH(QRect, geometry);
     QFETCH(QString, startText);
 
-    QWidget *control = form->findChild<QWidget *>(name);
+    auto *control = form->findChild<QWidget *>(name);
     QVERIFY2(control, qPrintable(name));
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(control->property("text").toString(), startText);
