@@ -1,52 +1,63 @@
-// Caption drawing shared by the button and the label.
+// Caption layout shared by the button and the label.
 #include "caption.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
-namespace {
-
-bool fits(const QFont &font, const QString &text, const QSizeF &area)
+void Caption::draw(
+    QPainter &painter, const QRect &captionArea, const QString &captionText, Qt::Alignment alignment)
 {
-    const QFontMetricsF metrics(font);
-    return metrics.horizontalAdvance(text) <= area.width()
-        && metrics.capHeight() + metrics.descent() <= area.height();
+    if (captionText.trimmed().isEmpty())
+        return;
+    if (!laidOut || captionText != text || captionArea != area || alignment != horizontal
+        || painter.font() != font) {
+        text = captionText;
+        area = captionArea;
+        horizontal = alignment;
+        layOut(painter.font());
+    }
+    painter.save();
+    painter.setFont(fitted);
+    painter.drawStaticText(topLeft, shaped);
+    painter.restore();
 }
 
-} // namespace
-
-QFont fittedCaptionFont(const QFont &font, const QString &text, const QSizeF &area)
+void Caption::layOut(const QFont &baseFont)
 {
-    QFont fitted = font;
+    font = baseFont;
+    fitted = baseFont;
+    shaped = QStaticText(text);
+    shaped.setTextFormat(Qt::PlainText);
+
+    // Each size tried costs a font load and a shaping, so the first guess after the control's
+    // own size is scaled to fit, and the search goes down from there.
     int pixelSize = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    while (pixelSize > SmallestCaptionPixelSize && !fits(fitted, text, area)) {
-        --pixelSize;
+    for (;;) {
+        shaped.prepare(QTransform(), fitted);
+        const QFontMetricsF metrics(fitted);
+        const qreal width = shaped.size().width();
+        const qreal height = metrics.capHeight() + metrics.descent();
+        if ((width <= area.width() && height <= area.height()) || pixelSize <= SmallestPixelSize)
+            break;
+        const qreal scale = std::min(area.width() / width, area.height() / height);
+        pixelSize = std::max(SmallestPixelSize, std::min(pixelSize - 1, static_cast<int>(pixelSize * scale)));
         fitted.setPixelSize(pixelSize);
     }
-    return fitted;
-}
 
-void drawCaption(QPainter &painter, const QRectF &area, const QString &text, Qt::Alignment horizontal)
-{
-    if (text.trimmed().isEmpty())
-        return;
-    const QFont font = fittedCaptionFont(painter.font(), text, area.size());
-    const QFontMetricsF metrics(font);
-    const qreal width = metrics.horizontalAdvance(text);
+    const QFontMetricsF metrics(fitted);
+    const qreal width = shaped.size().width();
     qreal left = area.left();
     if (horizontal & Qt::AlignHCenter)
         left += (area.width() - width) / 2;
     else if (horizontal & Qt::AlignRight)
         left += area.width() - width;
     const qreal baseline = area.top() + (area.height() + metrics.capHeight() - metrics.descent()) / 2;
-
     // Whole logical pixels keep small text crisp at a scale of 1. No clip: a caption that
     // overflows should show, not be silently cut.
-    painter.save();
-    painter.setFont(font);
-    painter.drawText(QPointF(std::round(left), std::round(baseline)), text);
-    painter.restore();
+    topLeft = QPointF(std::round(left), std::round(baseline) - metrics.ascent());
+    laidOut = true;
 }

@@ -1,18 +1,34 @@
-// Drawing a control's caption: as large as fits, up to the control's own font size.
+// A control's caption, laid out once per text, font and area: as large as fits, up to the
+// control's own font size, and reused by every repaint until one of them changes.
 #pragma once
 
 #include <QFont>
-#include <QRectF>
+#include <QPointF>
+#include <QRect>
+#include <QStaticText>
 #include <QString>
 
 class QPainter;
 
-// The smallest size a caption shrinks to when even that does not fit; it is then clipped.
-inline constexpr int SmallestCaptionPixelSize = 5;
+class Caption {
+public:
+    // Draws `text` in `area` with the given horizontal alignment, the span from cap height to
+    // descent centred vertically, so that captions with and without descenders share a baseline.
+    void draw(QPainter &painter, const QRect &area, const QString &text, Qt::Alignment horizontal);
 
-// `font` if `text` fits `area` in it, else the same font at the largest smaller pixel size that fits.
-QFont fittedCaptionFont(const QFont &font, const QString &text, const QSizeF &area);
+    // The smallest size a caption shrinks to when even that does not fit; it then overflows.
+    static constexpr int SmallestPixelSize = 5;
 
-// Draws `text` in `area` with the given horizontal alignment, the span from cap height to
-// descent centred vertically, so that captions with and without descenders share a baseline.
-void drawCaption(QPainter &painter, const QRectF &area, const QString &text, Qt::Alignment horizontal);
+private:
+    void layOut(const QFont &font);
+
+    QString text;
+    QFont font;
+    QRect area;
+    Qt::Alignment horizontal;
+    bool laidOut = false;
+
+    QFont fitted;
+    QStaticText shaped;
+    QPointF topLeft;
+};

@@ -29,5 +29,5 @@ void CaptionLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.setPen(Qt::black);
-    drawCaption(painter, captionArea(), text(), horizontal);
+    captionLayout.draw(painter, captionArea(), text(), horizontal);
 }

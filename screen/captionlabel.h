@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QMargins>
 
+#include "caption.h"
+
 class CaptionLabel : public QLabel {
     Q_OBJECT
 
@@ -23,4 +25,5 @@ protected:
 private:
     Qt::Alignment horizontal;
     QMargins covered;
+    Caption captionLayout;
 };

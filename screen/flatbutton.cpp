@@ -42,7 +42,7 @@ void FlatButton::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(frame.left(), frame.top(), 1, frame.height()), borderColor());
     painter.fillRect(QRect(frame.right(), frame.top(), 1, frame.height()), borderColor());
     painter.setPen(Qt::black);
-    drawCaption(painter, captionArea(), text(), Qt::AlignHCenter);
+    captionLayout.draw(painter, captionArea(), text(), Qt::AlignHCenter);
 }
 
 void FlatButton::keyPressEvent(QKeyEvent *event)

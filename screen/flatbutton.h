@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QMargins>
 
+#include "caption.h"
+
 class FlatButton : public QAbstractButton {
     Q_OBJECT
 
@@ -39,4 +41,5 @@ protected:
 private:
     QColor fill = Qt::white;
     QMargins covered;
+    Caption captionLayout;
 };
