@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree "$1" and checks that it holds exactly the files
-# that `cmake --install` puts in place, and that its metadata names what the game needs.
+# that `cmake --install` puts in place, that its binary has no run path, and that its metadata
+# names what the game needs.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -23,6 +24,13 @@ if ! diff -u "$work/installed" "$work/packaged"; then
     exit 1
 fi
 grep -qx /usr/bin/bookorder "$work/packaged" || { echo "no /usr/bin/bookorder in the package" >&2; exit 1; }
+# No run path: the loader must not look beside the binary or in the current directory for Qt.
+dpkg-deb -x "$deb" "$work/unpacked"
+if readelf -d "$work/unpacked/usr/bin/bookorder" | grep -qE 'RPATH|RUNPATH'; then
+    readelf -d "$work/unpacked/usr/bin/bookorder" | grep -E 'RPATH|RUNPATH' >&2
+    echo "the packaged bookorder carries a run path" >&2
+    exit 1
+fi
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in fonts-dejavu-extra libqt6widgets6; do
     case "$depends" in
