@@ -1,6 +1,9 @@
 // Pixel checks of a drawn caption.
 #include "captioncheck.h"
 
+#include "captionlabel.h"
+#include "flatbutton.h"
+
 #include <QImage>
 #include <QMap>
 #include <QPixmap>
@@ -48,4 +51,29 @@ CaptionRender renderCaption(QWidget *control, const QRect &area, const QColor &f
         }
     }
     return render;
+}
+
+namespace {
+
+QString wholeCaptionFault(QWidget *control, const QRect &area, const QColor &fill, const QColor &border)
+{
+    const CaptionRender render = renderCaption(control, area, fill, border);
+    if (!render.overflow.isEmpty())
+        return render.overflow;
+    if (render.inkPixels == 0)
+        return QStringLiteral("%1 \"%2\" shows nothing")
+            .arg(control->objectName(), control->property("text").toString());
+    return {};
+}
+
+} // namespace
+
+QString captionFault(FlatButton *button, const QColor &fill)
+{
+    return wholeCaptionFault(button, button->captionArea(), fill, FlatButton::borderColor());
+}
+
+QString captionFault(CaptionLabel *label)
+{
+    return wholeCaptionFault(label, label->captionArea(), Qt::white, QColor());
 }

@@ -241,33 +241,28 @@ void TestBoardForm::filledAndOpenSlotsAsSeen()
 
 void TestBoardForm::noCaptionIsClipped()
 {
-    const auto check = [](QWidget *control, const QRect &area, const QColor &fill, const QColor &border) {
-        const CaptionRender render = renderCaption(control, area, fill, border);
-        QVERIFY2(render.overflow.isEmpty(), qPrintable(render.overflow));
-        QVERIFY2(render.inkPixels > 0, qPrintable(control->objectName() + " shows nothing"));
-    };
     // Every abbreviation, on a white and on a grey button.
     FlatButton *probe = form->boardButton(13);
     for (int step = 1; step <= 66; ++step) {
         form->setBoardText(13, BookTable::abbreviation(step));
         for (const Color color : { OpenColor, FilledColor }) {
             form->setBoardFillColor(13, color);
-            check(probe, probe->captionArea(), BoardForm::toQColor(color), FlatButton::borderColor());
+            VERIFY_CAPTION_WHOLE(probe, BoardForm::toQColor(color));
         }
     }
     for (FlatButton *command : { form->hintButton(), form->resetButton() })
-        check(command, command->captionArea(), Qt::white, FlatButton::borderColor());
+        VERIFY_CAPTION_WHOLE(command);
 
     for (int step = 1; step <= 66; ++step) {
         form->setLabelText(BoardLabel::AFLabel1, BookTable::hintText(step));
-        check(form->hintLabel(), form->hintLabel()->captionArea(), Qt::white, QColor());
+        VERIFY_CAPTION_WHOLE(form->hintLabel());
     }
     for (const char *score : { "0", "660", "-5", "-1234", "-32768" }) {
         form->setLabelText(BoardLabel::AFLabel3, score);
-        check(form->scoreLabel(), form->scoreLabel()->captionArea(), Qt::white, QColor());
+        VERIFY_CAPTION_WHOLE(form->scoreLabel());
     }
     auto *scoreCaption = form->findChild<CaptionLabel *>("AFLabel2");
-    check(scoreCaption, scoreCaption->captionArea(), Qt::white, QColor());
+    VERIFY_CAPTION_WHOLE(scoreCaption);
 }
 
 QTEST_MAIN(TestBoardForm)

@@ -43,25 +43,20 @@ void TestScaling::windowSize()
 
 void TestScaling::captionsFit()
 {
-    const auto check = [](QWidget *control, const QRect &area, const QColor &fill, const QColor &border) {
-        const CaptionRender render = renderCaption(control, area, fill, border);
-        QVERIFY2(render.overflow.isEmpty(), qPrintable(render.overflow));
-        QVERIFY2(render.inkPixels > 0, qPrintable(control->objectName() + " shows nothing"));
-    };
     FlatButton *probe = form->boardButton(40);
     for (int step = 1; step <= BookTable::StepCount; ++step) {
         form->setBoardText(40, BookTable::abbreviation(step));
-        check(probe, probe->captionArea(), Qt::white, FlatButton::borderColor());
+        VERIFY_CAPTION_WHOLE(probe);
     }
     for (FlatButton *command : { form->hintButton(), form->resetButton() })
-        check(command, command->captionArea(), Qt::white, FlatButton::borderColor());
+        VERIFY_CAPTION_WHOLE(command);
     for (const char *hint : { "1 S", "2 K", "3 J", "M" }) {
         form->setLabelText(BoardLabel::AFLabel1, hint);
-        check(form->hintLabel(), form->hintLabel()->captionArea(), Qt::white, QColor());
+        VERIFY_CAPTION_WHOLE(form->hintLabel());
     }
     for (const char *score : { "660", "-32768" }) {
         form->setLabelText(BoardLabel::AFLabel3, score);
-        check(form->scoreLabel(), form->scoreLabel()->captionArea(), Qt::white, QColor());
+        VERIFY_CAPTION_WHOLE(form->scoreLabel());
     }
 }
 
