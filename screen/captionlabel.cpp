@@ -1,8 +1,6 @@
 // The label: a white field with a caption aligned with the neighbouring buttons' captions.
 #include "captionlabel.h"
 
-#include "caption.h"
-
 #include <QPainter>
 
 CaptionLabel::CaptionLabel(const QString &caption, Qt::Alignment horizontalAlignment, QWidget *parent)

@@ -1,7 +1,7 @@
 // The flat push button: fill, one-pixel border, centred black caption.
 #include "flatbutton.h"
 
-#include "caption.h"
+#include "framefill.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -35,12 +35,7 @@ void FlatButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     // Pressed: the fill darkens while the pointer or key holds the button down.
     painter.fillRect(rect(), isDown() ? fill.darker(130) : fill);
-    // Filled, not stroked, so that the border covers whole pixels at any scale.
-    const QRect frame = rect();
-    painter.fillRect(QRect(frame.left(), frame.top(), frame.width(), 1), borderColor());
-    painter.fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), borderColor());
-    painter.fillRect(QRect(frame.left(), frame.top(), 1, frame.height()), borderColor());
-    painter.fillRect(QRect(frame.right(), frame.top(), 1, frame.height()), borderColor());
+    fillFrame(painter, rect(), 1, borderColor());
     painter.setPen(Qt::black);
     captionLayout.draw(painter, captionArea(), text(), Qt::AlignHCenter);
 }

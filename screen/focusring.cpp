@@ -2,6 +2,8 @@
 // the fill of the focused button is hidden.
 #include "focusring.h"
 
+#include "framefill.h"
+
 #include <QPainter>
 
 FocusRing::FocusRing(QWidget *parent) : QWidget(parent)
@@ -33,10 +35,5 @@ void FocusRing::leave(const QWidget *target)
 void FocusRing::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect frame = rect();
-    const QColor color = ringColor();
-    painter.fillRect(QRect(frame.left(), frame.top(), frame.width(), Thickness), color);
-    painter.fillRect(QRect(frame.left(), frame.bottom() - Thickness + 1, frame.width(), Thickness), color);
-    painter.fillRect(QRect(frame.left(), frame.top(), Thickness, frame.height()), color);
-    painter.fillRect(QRect(frame.right() - Thickness + 1, frame.top(), Thickness, frame.height()), color);
+    fillFrame(painter, rect(), Thickness, ringColor());
 }
