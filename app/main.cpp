@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Book Order: opens the board window and runs until it is closed.
 #include "boardform.h"
 

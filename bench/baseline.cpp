@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark's floor: a bare Qt Widgets window of the game's size with a single button.
 #include <QApplication>
 #include <QPushButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the window points that play the whole game, one "x y" line per correct press, for the
 // benchmark to click: taken from the book table and the board's geometry, so they cannot drift.
 #include "boardform.h"

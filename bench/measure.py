@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures the game against the bare Qt baseline on a running X server ($DISPLAY).
 
 For each program, over several runs after a warm-up, alternating game and baseline:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the puzzle rules may do to the screen: the board lives only there.
 #pragma once
 

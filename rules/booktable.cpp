@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 66 books in canonical order, with the buttons they start on and are fetched from.
 #include "booktable.h"
 

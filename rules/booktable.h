@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed data of the puzzle: for each step, the book that is due and where it is found.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules, each a straight run of screen operations as the game defines them.
 #include "puzzle.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The puzzle's state and rules: start, board presses, hint and reset.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board window: builds the controls at their pixel places and routes presses to the rules.
 #include "boardform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one window: the board of 66 buttons, Hint, Reset and three labels, wired to the rules.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Caption layout shared by the button and the label.
 #include "caption.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A control's caption, laid out once per text, font and area: as large as fits, up to the
 // control's own font size, and reused by every repaint until one of them changes.
 #pragma once

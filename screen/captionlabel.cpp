@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The label: a white field with a caption aligned with the neighbouring buttons' captions.
 #include "captionlabel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A label that draws its caption like the buttons do, shrinking it to fit its visible part.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flat push button: fill, one-pixel border, centred black caption.
 #include "flatbutton.h"
 

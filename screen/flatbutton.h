@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A push button that paints its own flat fill, so that no desktop style can hide the colour.
 #pragma once
 

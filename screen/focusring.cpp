@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The focus ring: on the border line and one pixel outside it, so that neither the caption nor
 // the fill of the focused button is hidden.
 #include "focusring.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard focus mark: a ring drawn over the focused button's border, above its neighbours.
 #pragma once
 

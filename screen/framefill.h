@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rectangular frame painted as filled strips rather than stroked, so that it covers whole
 // pixels at any screen scale.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/play.sh and scripts/test.sh: installs what is missing, configures and builds.
 # Sourced, not run.
 set -euo pipefail

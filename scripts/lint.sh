@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Style and static checks on the project's own C++ files; run by CTest.
 # Usage: scripts/lint.sh format | scripts/lint.sh tidy BUILD_DIR
 set -euo pipefail

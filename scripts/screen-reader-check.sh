@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the running game from outside, as a screen reader does: the game under a virtual X
 # server with a D-Bus session and the AT-SPI bus, the controls' roles, names and descriptions
 # listed, then AFButton30 pressed through its AT-SPI action and its neighbours read again.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes docs/board.png: the game under a virtual X server, a few moves and a hint into a game,
 # at twice the size. Usage: scripts/screenshot.sh [output.png]
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"

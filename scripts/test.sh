@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test: first the normal build with its lint,
 # validation and package checks, then the game's code again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any report fails the run. Usage: scripts/test.sh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second transcription of the puzzle's data.
 #include "booklists.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The puzzle's data written out a second time, by hand, for the tests to check the game against.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel checks of a drawn caption.
 #include "captioncheck.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looks at a control as drawn and tells whether its caption strays out of its caption area.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build tree "$1" and checks that it holds exactly the files
 # that `cmake --install` puts in place, that its binary has no run path, and that its metadata
 # names what the game needs.

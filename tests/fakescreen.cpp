@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen with no window, for testing the rules.
 #include "fakescreen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen with no window: keeps what was set and logs every operation the rules call.
 #pragma once
 

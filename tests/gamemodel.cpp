@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The second, independent statement of the rules.
 #include "gamemodel.h"
 

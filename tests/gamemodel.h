@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's rules written a second time, by text rather than by button number, with no use of
 // the rules library: the reference the random play test holds the real window to.
 #pragma once

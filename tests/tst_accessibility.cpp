@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets: roles, names and descriptions as they change, and presses by action.
 #include "boardform.h"
 #include "booktable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board window with real widgets and real mouse events on Qt's offscreen platform.
 #include "boardform.h"
 #include "booktable.h"

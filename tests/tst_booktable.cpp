@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the book table against second, independent transcriptions and against its own rules.
 #include "booklists.h"
 #include "booktable.h"

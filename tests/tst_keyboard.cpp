@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing without a pointer: arrows, Tab, Space, Enter, the H and Ctrl+R keys, the focus ring.
 #include "boardform.h"
 #include "booktable.h"

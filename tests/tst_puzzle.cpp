@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules against a fake screen: moves, costs, the hint, the reset and the score's limits.
 #include "booktable.h"
 #include "fakescreen.h"

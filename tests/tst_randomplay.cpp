@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long seeded random play through the real window, with real mouse and key events, held after
 // every operation to an independent model of the rules. BOOKORDER_SEED and BOOKORDER_OPERATIONS
 // choose the run; a failure names the seed and operation that got there.

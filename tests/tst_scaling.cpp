@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board on a scaled screen: run with QT_SCALE_FACTOR set, as CTest does for 2 and 3.
 #include "boardform.h"
 #include "booktable.h"
