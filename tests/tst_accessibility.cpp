@@ -33,6 +33,8 @@ private slots:
 
 private:
     QAccessibleInterface *accessible(const QString &name) const;
+    // Null when the control is missing or has no actions.
+    QAccessibleActionInterface *actionsOf(const QString &name) const;
 
     std::unique_ptr<BoardForm> form;
 };
@@ -54,6 +56,12 @@ QAccessibleInterface *TestAccessibility::accessible(const QString &name) const
 {
     QObject *control = form->findChild<QWidget *>(name);
     return control ? QAccessible::queryAccessibleInterface(control) : nullptr;
+}
+
+QAccessibleActionInterface *TestAccessibility::actionsOf(const QString &name) const
+{
+    QAccessibleInterface *interface = accessible(name);
+    return interface ? interface->actionInterface() : nullptr;
 }
 
 void TestAccessibility::rolesAndNames_data()
@@ -145,8 +153,7 @@ void TestAccessibility::descriptions()
 void TestAccessibility::pressByAction()
 {
     // A screen reader presses a button through its action, with the same effect as a click.
-    QAccessibleInterface *button = accessible("AFButton30");
-    QAccessibleActionInterface *actions = button->actionInterface();
+    QAccessibleActionInterface *actions = actionsOf("AFButton30");
     QVERIFY(actions);
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     // The press is animated: it lands a moment later.
@@ -155,7 +162,9 @@ void TestAccessibility::pressByAction()
     QCOMPARE(accessible("AFLabel3")->text(QAccessible::Name), QString("10"));
     QCOMPARE(accessible("AFButton1")->text(QAccessible::Name), QString("Gen"));
 
-    accessible("AFButton67")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleActionInterface *hintActions = actionsOf("AFButton67");
+    QVERIFY(hintActions);
+    hintActions->doAction(QAccessibleActionInterface::pressAction());
     QTRY_COMPARE(accessible("AFLabel1")->text(QAccessible::Name), QString("E"));
 }
 
