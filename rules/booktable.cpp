@@ -17,7 +17,8 @@ struct BookEntry {
     int sourceButton;
 };
 
-// Indexed by step - 1.
+// Indexed by step - 1. A row per book reads best as a plain row.
+// NOLINTBEGIN(modernize-use-designated-initializers)
 constexpr std::array<BookEntry, BookTable::StepCount> Books { {
     { "Gen", "G", "Genesis", 30, 30 },
     { "Ex", "E", "Exodus", 26, 26 },
@@ -86,6 +87,7 @@ constexpr std::array<BookEntry, BookTable::StepCount> Books { {
     { "Jd", "J", "Jude", 43, 66 },
     { "Rev", "R", "Revelation", 60, 66 },
 } };
+// NOLINTEND(modernize-use-designated-initializers)
 
 const BookEntry *entryForStep(int step)
 {
@@ -126,21 +128,17 @@ int BookTable::sourceButton(int step)
 
 std::string_view BookTable::startingAbbreviation(int button)
 {
-    const auto *found = std::find_if(Books.begin(), Books.end(),
-        [button](const BookEntry &entry) { return entry.startingButton == button; });
+    const auto found = std::ranges::find(Books, button, &BookEntry::startingButton);
     return found != Books.end() ? found->abbreviation : std::string_view {};
 }
 
 bool BookTable::isInert(int button)
 {
-    return isBoardButton(button)
-        && std::none_of(Books.begin(), Books.end(),
-            [button](const BookEntry &entry) { return entry.sourceButton == button; });
+    return isBoardButton(button) && std::ranges::find(Books, button, &BookEntry::sourceButton) == Books.end();
 }
 
 std::string_view BookTable::fullNameOf(std::string_view abbreviation)
 {
-    const auto *found = std::find_if(Books.begin(), Books.end(),
-        [abbreviation](const BookEntry &entry) { return entry.abbreviation == abbreviation; });
+    const auto found = std::ranges::find(Books, abbreviation, &BookEntry::abbreviation);
     return found != Books.end() ? found->fullName : std::string_view {};
 }

@@ -68,5 +68,5 @@ Color FakeScreen::fillColor(int button) const
 
 FakeScreen::Snapshot FakeScreen::snapshot() const
 {
-    return { texts, colors, hint, score };
+    return { .texts = texts, .colors = colors, .hint = hint, .score = score };
 }

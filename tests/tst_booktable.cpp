@@ -77,8 +77,8 @@ void TestBookTable::canonicalOrder()
         const std::string &expected = CanonicalOrder[static_cast<std::size_t>(step - 1)];
         QVERIFY2(BookTable::abbreviation(step) == expected,
             qPrintable(QString("step %1: expected %2, table has %3")
-                           .arg(step)
-                           .arg(qs(expected), qs(BookTable::abbreviation(step)))));
+                    .arg(step)
+                    .arg(qs(expected), qs(BookTable::abbreviation(step)))));
     }
 }
 
@@ -97,7 +97,7 @@ void TestBookTable::startingButtonsAreAPermutation()
 void TestBookTable::textsAreWellFormed()
 {
     const auto printable = [](std::string_view text) {
-        return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+        return std::ranges::all_of(text, [](char c) { return c >= ' ' && c <= '~'; });
     };
     std::set<std::string_view> seen;
     for (int step = 1; step <= BookTable::StepCount; ++step) {
@@ -121,8 +121,8 @@ void TestBookTable::hintTextsFollowTheFullNames()
         const std::string expected = numbered ? name.substr(0, 3) : name.substr(0, 1);
         QVERIFY2(BookTable::hintText(step) == expected,
             qPrintable(QString("step %1 (%2): hint \"%3\", expected \"%4\"")
-                           .arg(step)
-                           .arg(qs(name), qs(BookTable::hintText(step)), qs(expected))));
+                    .arg(step)
+                    .arg(qs(name), qs(BookTable::hintText(step)), qs(expected))));
     }
 }
 
@@ -135,10 +135,10 @@ void TestBookTable::replayGivesTheSourceColumn()
         const int holder = static_cast<int>(found - board.begin());
         QVERIFY2(holder == BookTable::sourceButton(step),
             qPrintable(QString("step %1: the replay finds %2 on button %3, the table says %4")
-                           .arg(step)
-                           .arg(qs(BookTable::abbreviation(step)))
-                           .arg(holder)
-                           .arg(BookTable::sourceButton(step))));
+                    .arg(step)
+                    .arg(qs(BookTable::abbreviation(step)))
+                    .arg(holder)
+                    .arg(BookTable::sourceButton(step))));
         QVERIFY(holder >= step);
         std::swap(board[static_cast<std::size_t>(step)], board[static_cast<std::size_t>(holder)]);
     }

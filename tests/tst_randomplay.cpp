@@ -97,9 +97,9 @@ QPoint TestRandomPlay::pointOn(int button)
 void TestRandomPlay::pressByKeyboard(int button)
 {
     for (int tries = 0; tries < 3
-         && !boardButtonNamed(
-             QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
-         ++tries) {
+        && !boardButtonNamed(
+            QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        ++tries) {
         const QWidget *focused = QApplication::focusWidget();
         const bool onCommand
             = focused && (focused->objectName() == "AFButton67" || focused->objectName() == "Reset");
@@ -147,8 +147,8 @@ QString TestRandomPlay::difference() const
         shown.push_back(control->text().toStdString());
     }
     std::vector<std::string> books = BookLists::CanonicalOrder;
-    std::sort(books.begin(), books.end());
-    std::sort(shown.begin(), shown.end());
+    std::ranges::sort(books);
+    std::ranges::sort(shown);
     if (shown != books)
         return QStringLiteral("the board no longer shows the 66 books once each");
     if (form->hintLabel()->text().toStdString() != model.hintLabel)
@@ -220,9 +220,9 @@ void TestRandomPlay::randomPlayMatchesTheModel()
             : difference();
         if (!wrong.isEmpty()) {
             QFAIL(qPrintable(QStringLiteral("seed %1, operation %2 (%3): %4. Replay with BOOKORDER_SEED=%1")
-                                 .arg(seed)
-                                 .arg(operation)
-                                 .arg(what, wrong)));
+                    .arg(seed)
+                    .arg(operation)
+                    .arg(what, wrong)));
         }
     }
     qInfo("seed %u: %d operations, %d games completed, %d reopenings", seed, operations, completed, reopened);
