@@ -5,11 +5,12 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# What building and running the game needs on Debian 12 (the condensed DejaVu font is what the
-# board is drawn in), and what the tests add to it: the freedesktop and AppStream validators,
-# dpkg-shlibdeps for the package check, and the lint tools.
+# What building and running the game needs on Debian 12 and 13 (the condensed DejaVu font is what
+# the board is drawn in), and what the tests add to it: the freedesktop and AppStream validators,
+# gio to start the game from its desktop entry, dpkg-shlibdeps and file for the package, lintian
+# to judge it, and the lint tools in the one version both releases have.
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-dejavu-extra)
-TEST_PACKAGES=(desktop-file-utils appstream dpkg-dev clang-format clang-tidy)
+TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin dpkg-dev file lintian clang-format-19 clang-tidy-19)
 
 fail() {
     printf 'bookorder: %s\n' "$*" >&2
@@ -20,7 +21,7 @@ fail() {
 # otherwise. Quick when nothing is missing.
 ensure_packages() {
     command -v dpkg-query >/dev/null 2>&1 ||
-        fail "dpkg-query not found: this set-up is for Debian 12. Install these by hand: $*"
+        fail "dpkg-query not found: this set-up is for Debian 12 and 13. Install these by hand: $*"
     local missing=() package
     for package in "$@"; do
         dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' ||
@@ -37,7 +38,9 @@ ensure_packages() {
     echo "bookorder: installing ${missing[*]}"
     "${as_root[@]}" apt-get update -qq ||
         fail "apt-get update failed: check the network and /etc/apt/sources.list, then run this again"
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    # Waits for another apt-get that holds the lock, rather than failing at once.
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+        --no-install-recommends \
         "${missing[@]}" >/dev/null ||
         fail "could not install ${missing[*]}: see apt-get's message above, mend it and run this again"
 }

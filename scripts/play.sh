@@ -6,7 +6,5 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages "${BUILD_PACKAGES[@]}"
 build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    fail "no display to open the window on: start this from a desktop session"
-fi
+# With no display to open the window on, the game says so itself and exits 1.
 exec "$ROOT/build/app/bookorder" "$@"

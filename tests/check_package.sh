@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package from the build tree "$1" and checks that it holds exactly the files
-# that `cmake --install` puts in place, that its binary has no run path, and that its metadata
-# names what the game needs.
+# Builds the Debian package from the build tree "$1" and checks it: lintian finds no error and no
+# warning; it holds exactly the files that `cmake --install` puts in place; its desktop entry
+# starts its binary; the binary has no run path; its metadata names what the game needs; and every
+# place that states the version agrees. Usage: check_package.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$(cd "$1" && pwd)
+version=$2
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -18,17 +21,29 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 
 }
 deb=$(find "$work/package" -maxdepth 1 -name '*.deb' | head -n 1)
 [ -n "$deb" ] || { echo "cpack made no .deb" >&2; exit 1; }
-dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sed 's|^\./|/|' | sort >"$work/packaged"
 
+# Debian's own verdict on the package.
+lintian --fail-on error,warning --display-info "$deb" || {
+    echo "lintian rejects $(basename "$deb") (tags above)" >&2
+    exit 1
+}
+
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sed 's|^\./|/|' | sort >"$work/packaged"
 if ! diff -u "$work/installed" "$work/packaged"; then
     echo "the package's files differ from the installed ones (- installed, + packaged)" >&2
     exit 1
 fi
-grep -qx /usr/bin/bookorder "$work/packaged" || { echo "no /usr/bin/bookorder in the package" >&2; exit 1; }
-# No run path: the loader must not look beside the binary or in the current directory for Qt.
+
 dpkg-deb -x "$deb" "$work/unpacked"
-if readelf -d "$work/unpacked/usr/bin/bookorder" | grep -qE 'RPATH|RUNPATH'; then
-    readelf -d "$work/unpacked/usr/bin/bookorder" | grep -E 'RPATH|RUNPATH' >&2
+entry="$work/unpacked/usr/share/applications/io.github.bookorder.BookOrder.desktop"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+[ "$exec_line" = /usr/games/bookorder ] || { echo "the package's desktop entry runs '$exec_line'" >&2; exit 1; }
+started=$("$work/unpacked$exec_line" --version | head -n 1)
+[ "$started" = "bookorder $version" ] || { echo "$exec_line --version printed '$started'" >&2; exit 1; }
+
+# No run path: the loader must not look beside the binary or in the current directory for Qt.
+if readelf -d "$work/unpacked/usr/games/bookorder" | grep -qE 'RPATH|RUNPATH'; then
+    readelf -d "$work/unpacked/usr/games/bookorder" | grep -E 'RPATH|RUNPATH' >&2
     echo "the packaged bookorder carries a run path" >&2
     exit 1
 fi
@@ -39,4 +54,15 @@ for needed in fonts-dejavu-extra libqt6widgets6; do
     *) echo "the package does not depend on $needed: $depends" >&2; exit 1 ;;
     esac
 done
-echo "$(basename "$deb"): $(wc -l <"$work/packaged") files, as installed; depends on $depends"
+
+# One version everywhere: the project, the package, its changelog, the metainfo, the manual.
+stated=(
+    "package $(dpkg-deb -f "$deb" Version)"
+    "changelog $(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Version)"
+    "metainfo $(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$source_dir/app/io.github.bookorder.BookOrder.metainfo.xml" | head -n 1)"
+    "manual $(sed -n 's/^\.TH .*"Book Order \([^"]*\)".*/\1/p' "$source_dir/app/bookorder.6")"
+)
+for statement in "${stated[@]}"; do
+    [ "${statement#* }" = "$version" ] || { echo "the ${statement% *} says version ${statement#* }, the project $version" >&2; exit 1; }
+done
+echo "$(basename "$deb"): lintian clean, $(wc -l <"$work/packaged") files as installed; depends on $depends"

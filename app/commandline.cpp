@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game's own options, GNU style, beside the single-dash options every Qt program takes.
+#include "commandline.h"
+
+#include <QCommandLineParser>
+
+#include <array>
+
+namespace {
+
+// Qt's standard options, which QApplication and its window system plugins take out of argv.
+// They are accepted here so that the parser refuses only what nobody understands.
+constexpr std::array QtValueOptions { "platform", "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "geometry", "qwindowicon", "icon", "qwindowtitle", "title", "session", "style",
+    "stylesheet", "display", "name", "visual", "qmljsdebugger" };
+constexpr std::array QtFlagOptions { "reverse", "widgetcount", "testability", "nograb", "dograb" };
+
+// What is wrong with a command line the parser refused or found a stray argument in, naming the
+// argument as it was written.
+QString mistake(const QCommandLineParser &parser, const QStringList &arguments)
+{
+    if (!parser.unknownOptionNames().isEmpty()) {
+        const QString name = parser.unknownOptionNames().constFirst();
+        for (const QString &argument : arguments.mid(1)) {
+            const QString written = argument.section(QLatin1Char('='), 0, 0);
+            qsizetype dashes = 0;
+            while (dashes < written.size() && written.at(dashes) == QLatin1Char('-'))
+                ++dashes;
+            if (dashes > 0 && written.mid(dashes) == name)
+                return QStringLiteral("unknown option '%1'").arg(written);
+        }
+        return QStringLiteral("unknown option '%1'").arg(name);
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst());
+    return parser.errorText();
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    // "-platform xcb" is one option, not the letters p, l, a...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const char *name : QtValueOptions)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+    for (const char *name : QtFlagOptions)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(name)));
+
+    CommandLine line;
+    if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
+        line.asked = Request::Refused;
+        line.text
+            = QStringLiteral("bookorder: %1 (see 'bookorder --help')\n").arg(mistake(parser, arguments));
+        return line;
+    }
+    if (parser.isSet(help)) {
+        line.asked = Request::Help;
+        line.text = helpText();
+    } else if (parser.isSet(version)) {
+        line.asked = Request::Version;
+        line.text = versionText();
+    } else {
+        line.platformName = parser.value(QStringLiteral("platform"));
+    }
+    return line;
+}
+
+QString CommandLine::helpText()
+{
+    return QStringLiteral(
+        "Usage: bookorder [OPTION]...\n"
+        "Put the 66 books of the Bible in their canonical order, slot by slot.\n"
+        "\n"
+        "The books start in alphabetical order. Press the button that holds the book due in the\n"
+        "next slot, Genesis first: it moves into place and its slot turns grey. A correct press\n"
+        "scores 15; every press of a button that can ever be right costs 5. Hint shows the\n"
+        "initial of the book that is due for 1 point, and Reset starts over. The best score\n"
+        "is 660.\n"
+        "\n"
+        "Keys:\n"
+        "  arrow keys      move over the board; Down from the bottom row reaches Hint and Reset\n"
+        "  Space, Enter    press the focused button\n"
+        "  Tab, Shift+Tab  walk the board row by row, then Hint and Reset\n"
+        "  H               hint\n"
+        "  Ctrl+R          reset\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help      show this help and exit\n"
+        "      --version   show the version and exit\n"
+        "Qt's standard options (-platform, -style, -reverse, ...) are accepted too.\n"
+        "\n"
+        "Exit status: 0 when the window is closed, 1 when no window can be opened,\n"
+        "2 for a mistake on the command line.\n");
+}
+
+QString CommandLine::versionText()
+{
+    return QStringLiteral("bookorder " BOOKORDER_VERSION "\n"
+                          "Copyright (C) 2026 Book Order developers\n"
+                          "License GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.\n");
+}

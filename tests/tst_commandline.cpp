@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line as parsed before any window opens, and the line said when none can open.
+#include "commandline.h"
+#include "windowsystemguard.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(CommandLine::Request)
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void requests_data();
+    void requests();
+    void versionNamesTheRelease();
+    void failureText_data();
+    void failureText();
+};
+
+void TestCommandLine::requests_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<CommandLine::Request>("request");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("refusal");
+
+    using Request = CommandLine::Request;
+    QTest::newRow("nothing") << QStringList {} << Request::Play << "" << "";
+    QTest::newRow("--help") << QStringList { "--help" } << Request::Help << "" << "";
+    QTest::newRow("-h") << QStringList { "-h" } << Request::Help << "" << "";
+    QTest::newRow("--version") << QStringList { "--version" } << Request::Version << "" << "";
+    QTest::newRow("help wins over play options")
+        << QStringList { "-platform", "xcb", "--help" } << Request::Help << ""
+        << "";
+
+    // Qt takes these out of argv itself; the game must let them through.
+    QTest::newRow("-platform") << QStringList { "-platform", "offscreen" } << Request::Play << "offscreen"
+                               << "";
+    QTest::newRow("--platform=") << QStringList { "--platform=wayland" } << Request::Play << "wayland" << "";
+    QTest::newRow("-style= and -reverse")
+        << QStringList { "-style=fusion", "-reverse" } << Request::Play << "" << "";
+    QTest::newRow("window options") << QStringList { "-qwindowgeometry", "200x200+0+0", "-qwindowtitle",
+        "Books" } << Request::Play << ""
+                                    << "";
+    QTest::newRow("X11 options") << QStringList { "-display", ":1", "-name", "books", "-nograb" }
+                                 << Request::Play << "" << "";
+
+    QTest::newRow("unknown long option")
+        << QStringList { "--no-such-option" } << Request::Refused << ""
+        << "bookorder: unknown option '--no-such-option' (see 'bookorder --help')\n";
+    QTest::newRow("unknown option with a value")
+        << QStringList { "--level=3" } << Request::Refused << ""
+        << "bookorder: unknown option '--level' (see 'bookorder --help')\n";
+    QTest::newRow("unknown single-dash option")
+        << QStringList { "-x" } << Request::Refused << ""
+        << "bookorder: unknown option '-x' (see 'bookorder --help')\n";
+    QTest::newRow("stray argument") << QStringList { "genesis" } << Request::Refused << ""
+                                    << "bookorder: unexpected argument 'genesis' (see 'bookorder --help')\n";
+    QTest::newRow("stray argument after --help")
+        << QStringList { "--help", "genesis" } << Request::Refused << ""
+        << "bookorder: unexpected argument 'genesis' (see 'bookorder --help')\n";
+    QTest::newRow("stray argument after --")
+        << QStringList { "--", "--help" } << Request::Refused << ""
+        << "bookorder: unexpected argument '--help' (see 'bookorder --help')\n";
+}
+
+void TestCommandLine::requests()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(CommandLine::Request, request);
+    QFETCH(QString, platform);
+    QFETCH(QString, refusal);
+
+    arguments.prepend(QStringLiteral("bookorder"));
+    const CommandLine line = CommandLine::parse(arguments);
+    QCOMPARE(line.request(), request);
+    QCOMPARE(line.platform(), platform);
+    switch (request) {
+    case CommandLine::Request::Play:
+        QCOMPARE(line.output(), QString());
+        break;
+    case CommandLine::Request::Help:
+        QCOMPARE(line.output(), CommandLine::helpText());
+        QCOMPARE(line.exitStatus(), 0);
+        break;
+    case CommandLine::Request::Version:
+        QCOMPARE(line.output(), CommandLine::versionText());
+        QCOMPARE(line.exitStatus(), 0);
+        break;
+    case CommandLine::Request::Refused:
+        QCOMPARE(line.output(), refusal);
+        QCOMPARE(line.exitStatus(), 2);
+        break;
+    }
+}
+
+void TestCommandLine::versionNamesTheRelease()
+{
+    QCOMPARE(CommandLine::versionText().section(QLatin1Char('\n'), 0, 0),
+        QStringLiteral("bookorder " BOOKORDER_PROJECT_VERSION));
+}
+
+void TestCommandLine::failureText_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<QString>("text");
+
+    const QString start = QStringLiteral("bookorder: cannot open the window: ");
+    QTest::newRow("no display at all") << "" << "" << ""
+                                       << start
+            + "no display is set (DISPLAY and WAYLAND_DISPLAY are empty); start the game from a desktop "
+              "session\n";
+    QTest::newRow("X display silent")
+        << "" << ":7" << "" << start + "the display ':7' named by DISPLAY does not answer\n";
+    QTest::newRow("Wayland display silent")
+        << "" << "" << "wayland-3"
+        << start + "the display 'wayland-3' named by WAYLAND_DISPLAY does not answer\n";
+    QTest::newRow("both silent") << "" << ":7" << "wayland-3"
+                                 << start
+            + "neither the display 'wayland-3' named by WAYLAND_DISPLAY nor ':7' named by "
+              "DISPLAY answers\n";
+    QTest::newRow("xcb with an option asked for")
+        << "xcb:nograb" << ":7" << "" << start + "the display ':7' named by DISPLAY does not answer\n";
+    QTest::newRow("a list of display platforms") << "wayland-egl;xcb" << "" << ""
+                                                 << start
+            + "no display is set (DISPLAY and WAYLAND_DISPLAY are empty); start the game from a desktop "
+              "session\n";
+    // Qt's own message says more about a platform that needs no display server.
+    QTest::newRow("vnc") << "vnc" << ":7" << "" << "";
+    QTest::newRow("a list with offscreen") << "xcb;offscreen" << "" << "" << "";
+}
+
+void TestCommandLine::failureText()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, waylandDisplay);
+    QFETCH(QString, text);
+
+    QCOMPARE(WindowSystemGuard::failureText(platform, display, waylandDisplay), text);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
