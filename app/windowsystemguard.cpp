@@ -100,8 +100,12 @@ QString WindowSystemGuard::failureText(
 void WindowSystemGuard::hold(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type != QtFatalMsg) {
-        heldMessages.append(
-            { type, context.file, context.line, context.function, context.category, message });
+        heldMessages.append({ .type = type,
+            .file = context.file,
+            .line = context.line,
+            .function = context.function,
+            .category = context.category,
+            .text = message });
         return;
     }
     QString platform = guardedPlatform;
