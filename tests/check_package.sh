@@ -48,7 +48,7 @@ if readelf -d "$work/unpacked/usr/games/bookorder" | grep -qE 'RPATH|RUNPATH'; t
     exit 1
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-dejavu-extra libqt6widgets6; do
+for needed in fonts-dejavu-extra qt6-wayland libqt6widgets6; do
     case "$depends" in
     *"$needed"*) ;;
     *) echo "the package does not depend on $needed: $depends" >&2; exit 1 ;;
