@@ -2,6 +2,7 @@
 // The board window: builds the controls at their pixel places and routes presses to the rules.
 #include "boardform.h"
 
+#include "announcer.h"
 #include "booktable.h"
 #include "captionlabel.h"
 #include "flatbutton.h"
@@ -62,7 +63,11 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
         control->setGeometry(boardButtonGeometry(button));
         // The row below covers the bottom two pixels, the border and one more.
         control->setCoveredMargins(QMargins(0, 0, 0, 1));
-        connect(control, &FlatButton::clicked, this, [this, button] { rules.boardPress(button); });
+        connect(control, &FlatButton::clicked, this, [this, button] {
+            const int stepBefore = rules.step();
+            rules.boardPress(button);
+            speech->boardPressed(button, stepBefore);
+        });
         board[static_cast<std::size_t>(button - 1)] = control;
         describeBoardButton(button);
     }
@@ -71,7 +76,10 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
     hint->setObjectName(QStringLiteral("AFButton67"));
     hint->setGeometry(0, BottomRowTop, 33, 14);
     hint->setAccessibleDescription(tr("Shows the initial of the book that is due, for one point (H)"));
-    connect(hint, &FlatButton::clicked, this, [this] { rules.hintPress(); });
+    connect(hint, &FlatButton::clicked, this, [this] {
+        rules.hintPress();
+        speech->hintPressed();
+    });
 
     hintText = new CaptionLabel(QStringLiteral("?"), Qt::AlignHCenter, this);
     hintText->setObjectName(QStringLiteral("AFLabel1"));
@@ -83,7 +91,10 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
     reset->setObjectName(QStringLiteral("Reset"));
     reset->setGeometry(72, BottomRowTop, 33, 14);
     reset->setAccessibleDescription(tr("Starts a new game (Ctrl+R)"));
-    connect(reset, &FlatButton::clicked, this, [this] { rules.resetPress(); });
+    connect(reset, &FlatButton::clicked, this, [this] {
+        rules.resetPress();
+        speech->resetPressed();
+    });
 
     auto *scoreCaption = new CaptionLabel(QStringLiteral("Score:"), Qt::AlignLeft, this);
     scoreCaption->setObjectName(QStringLiteral("AFLabel2"));
@@ -98,6 +109,8 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
     scoreText->setCoveredMargins(QMargins(0, 0, 1, 1));
     scoreText->setAccessibleDescription(tr("Score"));
 
+    speech = new Announcer(rules, hintText, scoreText, this);
+
     // Last, so that it lies above every control it marks.
     ring = new FocusRing(this);
     for (FlatButton *button : findChildren<FlatButton *>(Qt::FindDirectChildrenOnly))
@@ -108,6 +121,9 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
     connect(hintKey, &QShortcut::activated, hint, &FlatButton::click);
     auto *resetKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(resetKey, &QShortcut::activated, reset, &FlatButton::click);
+    // Only a screen reader answers it; the game does not change.
+    auto *scoreKey = new QShortcut(QKeySequence(Qt::Key_S), this);
+    connect(scoreKey, &QShortcut::activated, speech, &Announcer::scoreAsked);
 
     rules.start();
 }
@@ -174,8 +190,12 @@ void BoardForm::describeBoardButton(int button)
     FlatButton *control = boardButton(button);
     const QString name = fromAscii(BookTable::fullNameOf(control->text().toStdString()));
     const bool placed = control->fillColor() == toQColor(FilledColor);
-    control->setAccessibleDescription(
-        placed ? tr("%1, slot %2, placed").arg(name).arg(button) : tr("%1, slot %2").arg(name).arg(button));
+    const QString description
+        = placed ? tr("%1, slot %2, placed").arg(name).arg(button) : tr("%1, slot %2").arg(name).arg(button);
+    // Each change is an event a screen reader must fetch and weigh; a reset rewrites every button,
+    // mostly with what it already says.
+    if (description != control->accessibleDescription())
+        control->setAccessibleDescription(description);
 }
 
 void BoardForm::addFocusMark(FlatButton *button)

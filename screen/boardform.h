@@ -9,6 +9,7 @@
 
 #include <array>
 
+class Announcer;
 class CaptionLabel;
 class FlatButton;
 class FocusRing;
@@ -36,6 +37,7 @@ public:
     CaptionLabel *scoreLabel() const { return scoreText; }
     const Puzzle &puzzle() const { return rules; }
     const FocusRing *focusRing() const { return ring; }
+    Announcer *announcer() const { return speech; }
 
     std::string boardText(int button) const override;
     void setBoardText(int button, std::string_view text) override;
@@ -61,6 +63,7 @@ private:
     CaptionLabel *hintText = nullptr;
     CaptionLabel *scoreText = nullptr;
     FocusRing *ring = nullptr;
+    Announcer *speech = nullptr;
     // The bottom-row column last left downwards, so that Up from Hint or Reset goes back there.
     int columnLeftDown = 0;
     Puzzle rules { *this };
