@@ -9,11 +9,12 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # the board is drawn in; qt6-wayland lets it run natively in a Wayland session), and what the
 # tests add to it: the freedesktop and AppStream validators, gio to start the game from its
 # desktop entry, dpkg-shlibdeps and file for the package, lintian to judge it, the lint tools in
-# the one version both releases have, and weston, Xvfb and xdotool to run it on a real Wayland
-# compositor.
+# the one version both releases have, weston, Xvfb and xdotool to run it on a real Wayland
+# compositor, and the desktop the Orca screen reader test plays on (Orca, a window manager, D-Bus,
+# the AT-SPI bus, speech-dispatcher).
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-wayland fonts-dejavu-extra)
 TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin dpkg-dev file lintian clang-format-19 clang-tidy-19
-    weston xvfb xdotool)
+    weston xvfb xdotool orca openbox speech-dispatcher at-spi2-core dbus)
 
 fail() {
     printf 'bookorder: %s\n' "$*" >&2

@@ -1,0 +1,312 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Plays a short keyboard game under the real Orca screen reader and checks what it says after
+# each press, from the speech Orca records in its debug log.
+#
+# Usage: orca_hears_every_press.py GAME
+#
+# The desktop is built from nothing in a scratch home: a virtual X server, a D-Bus session, the
+# AT-SPI bus and registry, a window manager, speech-dispatcher with only its silent dummy module,
+# then Orca and the game. Orca writes its log in blocks and only completely when it exits, so
+# the keys are sent at a steady pace, each one's time noted, and the log is read afterwards:
+# whatever Orca spoke between one key and the next is that key's answer.
+
+import datetime
+import json
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# Orca speaks 100 to 150 ms after a key; a reset that renames many buttons keeps it busy longer.
+KEY_GAP = 1.5
+# Moving over the board is not what is checked; only where the focus ends up.
+MOVE_GAP = 0.5
+
+# (keys, what Orca must say after them: its key echo, then the game's answer, and nothing else;
+# None where only the last words matter). The focus starts on 1 Chronicles in slot 1.
+GAME = [
+    ("space", ["space"], "an inert press: the game does nothing, so nothing more is said"),
+    ("Down Down Down Down Right Right Right Right Right", None, "the arrows walk to Genesis"),
+    ("space", ["space", "Genesis, slot 1. Score 10."], "a correct move"),
+    ("space", ["space", "Wrong, score 5."], "a wrong press: 1 Chronicles is not due"),
+    ("h", ["Hint: E."], "H, a hint"),
+    ("s", ["Score 5. 1 of 66 placed."], "S, the score on demand: the hint's cost is not shown yet"),
+    ("ctrl+r", ["left control", "New game. Score 0."], "Ctrl+R, a reset"),
+    ("s", ["Score 0. 0 of 66 placed."], "S again, after the reset"),
+]
+# Where the arrows must have taken the focus before the correct move.
+FOCUS_ON_GENESIS = ["Gen push button.", "Genesis, slot 30."]
+SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?$")
+
+
+def fail(message):
+    print(f"orca test: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_for(condition, seconds, what):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        time.sleep(0.1)
+    raise TimeoutError(f"gave up after {seconds} s waiting for {what}")
+
+
+def quietly(command, **options):
+    return subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **options)
+
+
+def stop(process, seconds=5):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(seconds)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def seconds_of_day(hours, minutes, seconds):
+    return int(hours) * 3600 + int(minutes) * 60 + float(seconds)
+
+
+def now_of_day():
+    now = datetime.datetime.now()
+    return now.hour * 3600 + now.minute * 60 + now.second + now.microsecond / 1e6
+
+
+# ---- inside the D-Bus session: the desktop, Orca and the game ----
+
+def bus_has(bus, name):
+    # Asked of the bus itself, so that the question does not start the service.
+    return "true" in subprocess.run(
+        ["dbus-send", bus, "--print-reply=literal", "--dest=org.freedesktop.DBus", "/",
+         "org.freedesktop.DBus.NameHasOwner", f"string:{name}"], capture_output=True, text=True,
+        check=False).stdout
+
+
+def a11y_address():
+    return subprocess.run(
+        ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus", "/org/a11y/bus",
+         "org.a11y.Bus.GetAddress"], capture_output=True, text=True, check=False).stdout.strip()
+
+
+def a11y_listeners(address):
+    """The events someone listens for on the AT-SPI registry; none until Orca has registered."""
+    return subprocess.run(
+        ["dbus-send", f"--bus={address}", "--print-reply", "--dest=org.a11y.atspi.Registry",
+         "/org/a11y/atspi/registry", "org.a11y.atspi.Registry.GetRegisteredEvents"],
+        capture_output=True, text=True, check=False).stdout
+
+
+def play_inside(game, scratch):
+    started = []
+    try:
+        started.append(quietly(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
+        wait_for(lambda: bus_has("--session", "org.a11y.Bus"), 20, "the AT-SPI bus")
+        address = a11y_address()
+        started.append(quietly(["/usr/libexec/at-spi2-registryd"]))
+        wait_for(lambda: bus_has(f"--bus={address}", "org.a11y.atspi.Registry"), 20, "the AT-SPI registry")
+        started.append(quietly(["openbox"]))
+        orca = quietly(["orca", "--replace", f"--debug-file={scratch}/orca.log"])
+        started.append(orca)
+        wait_for(lambda: "StateChanged" in a11y_listeners(address), 60, "Orca to listen")
+
+        environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                           QT_MESSAGE_PATTERN="%{time hh:mm:ss.zzz} %{message}")
+        # Read only by a sanitizer build.
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "system-leaks.supp")
+        environment["LSAN_OPTIONS"] = ":".join(
+            filter(None, [os.environ.get("LSAN_OPTIONS"), f"suppressions={suppressions}", "print_suppressions=0"]))
+        with open(f"{scratch}/game.out", "w") as output:
+            board = subprocess.Popen([game], stdout=output, stderr=subprocess.STDOUT, env=environment)
+        started.append(board)
+        window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Book Order$"],
+                                capture_output=True, text=True, timeout=30, check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], timeout=10, check=True)
+        # Orca reads the window and the focused button as they come up.
+        time.sleep(3)
+
+        sent = []
+        for keys, _, _ in GAME:
+            sent.append(now_of_day())
+            names = keys.split()
+            for index, key in enumerate(names):
+                subprocess.run(["xdotool", "key", key], timeout=10, check=True)
+                time.sleep(MOVE_GAP if index + 1 < len(names) else KEY_GAP)
+        sent.append(now_of_day())
+        with open(f"{scratch}/keys.json", "w") as times:
+            json.dump(sent, times)
+
+        # The game first, closed by the window manager as a player would, so that no key of
+        # Orca's shutdown goes through it. Orca acts on SIGTERM only at its next event, so one
+        # harmless key follows; it writes its whole log as it exits.
+        subprocess.run(["xdotool", "key", "alt+F4"], timeout=10, check=True)
+        try:
+            closed = board.wait(20)
+        except subprocess.TimeoutExpired:
+            closed = "still running 20 s after its window was closed"
+        with open(f"{scratch}/game.exit", "w") as exit_status:
+            exit_status.write(str(closed))
+        stop(board)
+        orca.terminate()
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "key", "shift"], timeout=10, check=False)
+        try:
+            orca.wait(15)
+        except subprocess.TimeoutExpired:
+            orca.kill()
+    finally:
+        for process in reversed(started):
+            stop(process)
+
+
+# ---- outside: the X server, the scratch home, and the checks ----
+
+def start_x_server():
+    for _ in range(20):
+        number = random.randint(100, 999)
+        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            continue
+        server = quietly(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"])
+        display = f":{number}"
+        try:
+            wait_for(lambda: server.poll() is not None or subprocess.run(
+                ["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
+                capture_output=True, check=False).returncode == 0, 10, "Xvfb")
+        except TimeoutError:
+            stop(server)
+            continue
+        if server.poll() is None:
+            return server, display
+    fail("no free X display found")
+    return None, None
+
+
+def stop_speech_dispatcher(runtime):
+    # Orca starts it, and it leaves the session to live on its own until idle.
+    try:
+        with open(f"{runtime}/speech-dispatcher/pid/speech-dispatcher.pid") as pid_file:
+            pid = int(pid_file.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        return
+    try:
+        os.kill(pid, signal.SIGTERM)
+        for _ in range(50):
+            os.kill(pid, 0)
+            time.sleep(0.1)
+        os.kill(pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+
+
+def speech_lines(log_path):
+    spoken = []
+    day = 0.0
+    last = None
+    with open(log_path, errors="replace") as log:
+        for line in log:
+            match = SPEECH.match(line.rstrip("\n"))
+            if not match:
+                continue
+            when = seconds_of_day(*match.group(1, 2, 3)) + day
+            if last is not None and when < last - 3600:
+                day += 86400
+                when += 86400
+            last = when
+            spoken.append((when, match.group(4).strip()))
+    return spoken
+
+
+def check(scratch):
+    with open(f"{scratch}/keys.json") as times:
+        sent = json.load(times)
+    spoken = speech_lines(f"{scratch}/orca.log")
+    if sent[0] < (spoken[0][0] if spoken else 0) - 3600:
+        sent = [when + 86400 for when in sent]
+    failures = []
+    report = []
+    for index, (keys, expected, what) in enumerate(GAME):
+        heard = [text for when, text in spoken if sent[index] <= when < sent[index + 1]]
+        report.append(f"{keys!r} ({what}): " + " | ".join(repr(text) for text in heard))
+        if expected is None:
+            if heard[-len(FOCUS_ON_GENESIS):] != FOCUS_ON_GENESIS:
+                failures.append(f"after {keys!r} expected the focus on Genesis: {FOCUS_ON_GENESIS}, heard {heard}")
+        elif heard != expected:
+            failures.append(f"after {keys!r} ({what}) expected {expected}, heard {heard}")
+    before = [text for when, text in spoken if when < sent[0]]
+    print("Orca before the first key: " + " | ".join(repr(text) for text in before))
+    for line in report:
+        print("Orca after " + line)
+    if "1Ch push button." not in before:
+        failures.append(f"Orca had not read the focused button before the first key: {before}")
+    with open(f"{scratch}/game.out", errors="replace") as output:
+        printed = output.read().strip()
+    if printed:
+        failures.append("the game printed:\n" + printed)
+    with open(f"{scratch}/game.exit") as exit_status:
+        closed = exit_status.read()
+    if closed != "0":
+        failures.append(f"the game did not end cleanly when its window was closed: {closed}")
+    return failures
+
+
+def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--inside":
+        play_inside(sys.argv[2], sys.argv[3])
+        return
+    if len(sys.argv) != 2:
+        fail("usage: orca_hears_every_press.py GAME")
+    game = os.path.abspath(sys.argv[1])
+    for tool in ["Xvfb", "xdotool", "dbus-run-session", "dbus-send", "openbox", "orca", "speech-dispatcher"]:
+        if not shutil.which(tool):
+            fail(f"{tool} not found: scripts/test.sh installs it")
+
+    scratch = tempfile.mkdtemp(prefix="bookorder-orca-")
+    server = None
+    failures = []
+    try:
+        home = f"{scratch}/home"
+        runtime = f"{scratch}/run"
+        os.makedirs(f"{home}/.config/speech-dispatcher")
+        os.mkdir(runtime, 0o700)
+        with open(f"{home}/.config/speech-dispatcher/speechd.conf", "w") as conf:
+            conf.write('AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\nAudioOutputMethod "libao"\n')
+        # The dummy module still plays a sound of its own: libao's null driver swallows it.
+        with open(f"{home}/.libao", "w") as conf:
+            conf.write("default_driver=null\n")
+        server, display = start_x_server()
+        environment = {key: value for key, value in os.environ.items()
+                       if not key.startswith(("DBUS_", "XDG_", "QT_", "WAYLAND_", "AT_SPI"))}
+        environment.update(HOME=home, XDG_RUNTIME_DIR=runtime, DISPLAY=display)
+        try:
+            with open(f"{scratch}/session.out", "w") as output:
+                subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inside",
+                                game, scratch], env=environment, timeout=240, check=True,
+                               stdout=output, stderr=subprocess.STDOUT)
+        finally:
+            stop_speech_dispatcher(runtime)
+        failures = check(scratch)
+    except (subprocess.SubprocessError, OSError, TimeoutError) as error:
+        failures = [f"the run did not complete: {error}"]
+    finally:
+        if server:
+            stop(server)
+        if failures and os.environ.get("BOOKORDER_KEEP_ORCA_LOG"):
+            print(f"orca test: kept {scratch}", file=sys.stderr)
+        else:
+            shutil.rmtree(scratch, ignore_errors=True)
+    if failures:
+        fail("\n".join(failures))
+    print("orca test: every press answered")
+
+
+if __name__ == "__main__":
+    main()
