@@ -28,20 +28,50 @@ KEY_GAP = 1.5
 # Moving over the board is not what is checked; only where the focus ends up.
 MOVE_GAP = 0.5
 
-# (keys, what Orca must say after them: its key echo, then the game's answer, and nothing else;
-# None where only the last words matter). The focus starts on 1 Chronicles in slot 1.
+# (keys, the game's answer, what the press is, the focused button's new name if the press
+# renames it). After each press Orca must say its key echo, then what it says of the focused
+# button's change, then the game's answer, and nothing else; an answer of None means only where
+# the focus comes to rest is checked. The focus starts on 1 Chronicles in slot 1.
 GAME = [
-    ("space", ["space"], "an inert press: the game does nothing, so nothing more is said"),
-    ("Down Down Down Down Right Right Right Right Right", None, "the arrows walk to Genesis"),
-    ("space", ["space", "Genesis, slot 1. Score 10."], "a correct move"),
-    ("space", ["space", "Wrong, score 5."], "a wrong press: 1 Chronicles is not due"),
-    ("h", ["Hint: E."], "H, a hint"),
-    ("s", ["Score 5. 1 of 66 placed."], "S, the score on demand: the hint's cost is not shown yet"),
-    ("ctrl+r", ["left control", "New game. Score 0."], "Ctrl+R, a reset"),
-    ("s", ["Score 0. 0 of 66 placed."], "S again, after the reset"),
+    ("space", [], "an inert press: the game does nothing, so nothing more is said", None),
+    ("Down Down Down Down Right Right Right Right Right", None, "the arrows walk to Genesis", None),
+    ("space", ["Genesis, slot 1. Score 10."], "a correct move", "1Ch"),
+    ("space", ["Wrong, score 5."], "a wrong press: 1 Chronicles is not due", None),
+    ("h", ["Hint: E."], "H, a hint", None),
+    ("s", ["Score 5. 1 of 66 placed."], "S, the score on demand: the hint's cost is not shown yet", None),
+    ("ctrl+r", ["New game. Score 0."], "Ctrl+R, a reset", "Gen"),
+    ("s", ["Score 0. 0 of 66 placed."], "S again, after the reset", None),
 ]
-# Where the arrows must have taken the focus before the correct move.
-FOCUS_ON_GENESIS = ["Gen push button.", "Genesis, slot 30."]
+# Lines Qt's AT-SPI bridge prints when a newer Orca asks for events it does not know.
+BRIDGE_CHATTER = re.compile(r"^[\d:.]+ Subscription string not handled: .*$", re.M)
+
+
+class OrcaWords:
+    """What Orca itself says, which changed between the releases the game runs on.
+
+    Orca 43 with Qt 6.4 (Debian 12) echoes no letter keys and calls a button a push button; it
+    cannot speak a renamed button, as Qt 6.4 sends the change without the new name. Orca 48 with
+    Qt 6.8 (Debian 13) echoes letters, says "button", and speaks the focused button's new name."""
+
+    def __init__(self, major):
+        self.recent = major >= 44
+
+    def button(self, name):
+        return f"{name} button." if self.recent else f"{name} push button."
+
+    def echo(self, keys):
+        said = []
+        for part in keys.split("+"):
+            if part == "ctrl":
+                said.append("left control")
+            elif part == "space":
+                said.append("space")
+            elif self.recent:
+                said.append(part)
+        return said
+
+    def renamed(self, name):
+        return [self.button(name)] if name and self.recent else []
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?$")
 
 
@@ -135,7 +165,7 @@ def play_inside(game, scratch):
         time.sleep(3)
 
         sent = []
-        for keys, _, _ in GAME:
+        for keys, _, _, _ in GAME:
             sent.append(now_of_day())
             names = keys.split()
             for index, key in enumerate(names):
@@ -225,7 +255,13 @@ def speech_lines(log_path):
     return spoken
 
 
-def check(scratch):
+def orca_major():
+    version = subprocess.run(["orca", "--version"], capture_output=True, text=True, check=False).stdout
+    found = re.search(r"(\d+)\.\d+", version)
+    return int(found.group(1)) if found else 0
+
+
+def check(scratch, words):
     with open(f"{scratch}/keys.json") as times:
         sent = json.load(times)
     spoken = speech_lines(f"{scratch}/orca.log")
@@ -233,22 +269,25 @@ def check(scratch):
         sent = [when + 86400 for when in sent]
     failures = []
     report = []
-    for index, (keys, expected, what) in enumerate(GAME):
+    for index, (keys, answer, what, renamed) in enumerate(GAME):
         heard = [text for when, text in spoken if sent[index] <= when < sent[index + 1]]
         report.append(f"{keys!r} ({what}): " + " | ".join(repr(text) for text in heard))
-        if expected is None:
-            if heard[-len(FOCUS_ON_GENESIS):] != FOCUS_ON_GENESIS:
-                failures.append(f"after {keys!r} expected the focus on Genesis: {FOCUS_ON_GENESIS}, heard {heard}")
-        elif heard != expected:
+        if answer is None:
+            genesis = [words.button("Gen"), "Genesis, slot 30."]
+            if heard[-len(genesis):] != genesis:
+                failures.append(f"after {keys!r} expected the focus on Genesis: {genesis}, heard {heard}")
+            continue
+        expected = words.echo(keys) + words.renamed(renamed) + answer
+        if heard != expected:
             failures.append(f"after {keys!r} ({what}) expected {expected}, heard {heard}")
     before = [text for when, text in spoken if when < sent[0]]
     print("Orca before the first key: " + " | ".join(repr(text) for text in before))
     for line in report:
         print("Orca after " + line)
-    if "1Ch push button." not in before:
+    if words.button("1Ch") not in before:
         failures.append(f"Orca had not read the focused button before the first key: {before}")
     with open(f"{scratch}/game.out", errors="replace") as output:
-        printed = output.read().strip()
+        printed = BRIDGE_CHATTER.sub("", output.read()).strip()
     if printed:
         failures.append("the game printed:\n" + printed)
     with open(f"{scratch}/game.exit") as exit_status:
@@ -293,7 +332,7 @@ def main():
                                stdout=output, stderr=subprocess.STDOUT)
         finally:
             stop_speech_dispatcher(runtime)
-        failures = check(scratch)
+        failures = check(scratch, OrcaWords(orca_major()))
     except (subprocess.SubprocessError, OSError, TimeoutError) as error:
         failures = [f"the run did not complete: {error}"]
     finally:
