@@ -256,7 +256,9 @@ def speech_lines(log_path):
 
 
 def orca_major():
-    version = subprocess.run(["orca", "--version"], capture_output=True, text=True, check=False).stdout
+    # Read from Orca's package: starting Orca, even for --version, may stop a running one.
+    version = subprocess.run(["/usr/bin/python3", "-c", "from orca import orca_platform; print(orca_platform.version)"],
+                             capture_output=True, text=True, timeout=30, check=False).stdout
     found = re.search(r"(\d+)\.\d+", version)
     return int(found.group(1)) if found else 0
 
