@@ -89,6 +89,7 @@ QString CommandLine::helpText()
         "  Tab, Shift+Tab  walk the board row by row, then Hint and Reset\n"
         "  H               hint\n"
         "  Ctrl+R          reset\n"
+        "  S               with a screen reader: hear the score and how many books are placed\n"
         "\n"
         "Options:\n"
         "  -h, --help      show this help and exit\n"
