@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 QString fromAscii(std::string_view text)
@@ -22,6 +24,9 @@ QString fromAscii(std::string_view text)
 Announcer::Announcer(const Puzzle &puzzle, const QLabel *hint, const QLabel *score, QWidget *speaker)
     : QObject(speaker), rules(puzzle), hintLabel(hint), scoreLabel(score), window(speaker)
 {
+    holdTimer.setSingleShot(true);
+    holdTimer.setInterval(ResetNoticeDelay);
+    connect(&holdTimer, &QTimer::timeout, this, [this] { say(QString()); });
 }
 
 void Announcer::boardPressed(int button, int stepBefore)
@@ -52,7 +57,12 @@ void Announcer::resetPressed()
 {
     if (!listening())
         return;
-    say(tr("New game. Score %1.").arg(shownScore()));
+    // A reset after a long game renames and redescribes most of the board at once, and Orca 43
+    // drops whatever is not about the focused button until it has worked through that flood: the
+    // notice waits a moment, unless another press comes first.
+    say(QString());
+    heldBack = tr("New game. Score %1.").arg(shownScore());
+    holdTimer.start();
 }
 
 void Announcer::scoreAsked()
@@ -69,6 +79,16 @@ QString Announcer::shownScore() const
 }
 
 void Announcer::say(const QString &message)
+{
+    // What a reset held back goes first, so that the player hears the presses in order.
+    holdTimer.stop();
+    if (!heldBack.isEmpty())
+        speak(std::exchange(heldBack, QString()));
+    if (!message.isEmpty())
+        speak(message);
+}
+
+void Announcer::speak(const QString &message)
 {
     emit announced(message);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)

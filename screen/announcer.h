@@ -5,6 +5,9 @@
 #include <QAccessible>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+
+#include <chrono>
 
 class AnnouncementBar;
 class Puzzle;
@@ -29,6 +32,12 @@ public:
     // The score and how far the board has come, asked for by the player.
     void scoreAsked();
 
+    // True while a reset's notice waits.
+    bool holdsNotice() const { return !heldBack.isEmpty(); }
+
+    // How long the notice of a reset waits for the screen reader to take in the new board.
+    static constexpr std::chrono::milliseconds ResetNoticeDelay { 600 };
+
     // What tells whether a screen reader listens: the platform, unless a test stands in for it.
     using ListeningCheck = bool (*)();
     void setListeningCheck(ListeningCheck check) { listening = check; }
@@ -38,7 +47,9 @@ signals:
     void announced(const QString &message);
 
 private:
+    // Speaks what a reset held back, if anything, then `message`, if not empty.
     void say(const QString &message);
+    void speak(const QString &message);
     QString shownScore() const;
 
     const Puzzle &rules;
@@ -46,6 +57,8 @@ private:
     const QLabel *scoreLabel;
     QWidget *window;
     ListeningCheck listening = &QAccessible::isActive;
+    QString heldBack;
+    QTimer holdTimer;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     AnnouncementBar *bar = nullptr;
 #endif

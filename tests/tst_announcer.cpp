@@ -131,6 +131,8 @@ void TestAnnouncer::eachPressIsAnswered_data()
                             << "r" << QStringList { "New game. Score 0." };
     QTest::newRow("Reset clicked") << "m2"
                                    << "x" << QStringList { "New game. Score 0." };
+    QTest::newRow("press right after a reset: heard in order")
+        << "m2" << "x b30" << QStringList { "New game. Score 0.", "Genesis, slot 1. Score 10." };
     QTest::newRow("last move") << "m65"
                                << "m1" << QStringList { "Revelation, slot 66. Score 660. Board complete." };
     QTest::newRow("hint on a complete board") << "m66"
@@ -150,6 +152,8 @@ void TestAnnouncer::eachPressIsAnswered()
     play(*form, before);
     said.clear();
     play(*form, press);
+    // A reset's notice comes a moment later.
+    QTRY_VERIFY(!form->announcer()->holdsNotice());
     QCOMPARE(said, heard);
 }
 
