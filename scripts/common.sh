@@ -7,13 +7,13 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building and running the game needs on Debian 12 and 13 (the condensed DejaVu font is what
 # the board is drawn in; qt6-wayland lets it run natively in a Wayland session), and what the
-# tests add to it: the freedesktop and AppStream validators, gio to start the game from its
-# desktop entry, dpkg-shlibdeps and file for the package, lintian to judge it, the lint tools in
+# tests add to it: the freedesktop and AppStream validators, gio and pgrep to start the game from
+# its desktop entry, dpkg-shlibdeps and file for the package, lintian to judge it, the lint tools in
 # the one version both releases have, weston, Xvfb and xdotool to run it on a real Wayland
 # compositor, and the desktop the Orca screen reader test plays on (Orca, a window manager, D-Bus,
 # the AT-SPI bus, speech-dispatcher).
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-wayland fonts-dejavu-extra)
-TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin dpkg-dev file lintian clang-format-19 clang-tidy-19
+TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin procps dpkg-dev file lintian clang-format-19 clang-tidy-19
     weston xvfb xdotool orca openbox speech-dispatcher at-spi2-core dbus)
 
 fail() {

@@ -75,6 +75,10 @@ class OrcaWords:
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?$")
 
 
+# The exit status CTest counts as a skip.
+SKIPPED = 77
+
+
 def fail(message):
     print(f"orca test: {message}", file=sys.stderr)
     sys.exit(1)
@@ -145,7 +149,8 @@ def play_inside(game, scratch):
         started.append(quietly(["/usr/libexec/at-spi2-registryd"]))
         wait_for(lambda: bus_has(f"--bus={address}", "org.a11y.atspi.Registry"), 20, "the AT-SPI registry")
         started.append(quietly(["openbox"]))
-        orca = quietly(["orca", "--replace", f"--debug-file={scratch}/orca.log"])
+        # Never --replace: it kills every Orca of this user on the machine, a player's own included.
+        orca = quietly(["orca", f"--debug-file={scratch}/orca.log"])
         started.append(orca)
         wait_for(lambda: "StateChanged" in a11y_listeners(address), 60, "Orca to listen")
 
@@ -309,6 +314,12 @@ def main():
     for tool in ["Xvfb", "xdotool", "dbus-run-session", "dbus-send", "openbox", "orca", "speech-dispatcher"]:
         if not shutil.which(tool):
             fail(f"{tool} not found: scripts/test.sh installs it")
+    # Orca will not start beside another Orca of the same user, wherever that one runs: rather
+    # than stop somebody's screen reader, the test stands aside.
+    running = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True).stdout
+    if running.strip():
+        print(f"orca test: skipped: Orca already runs for this user (pid {' '.join(running.split())})")
+        sys.exit(SKIPPED)
 
     scratch = tempfile.mkdtemp(prefix="bookorder-orca-")
     server = None
