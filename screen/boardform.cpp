@@ -5,6 +5,7 @@
 #include "announcer.h"
 #include "booktable.h"
 #include "captionlabel.h"
+#include "carriedfonts.h"
 #include "flatbutton.h"
 #include "focusring.h"
 
@@ -52,8 +53,13 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
     setPalette(background);
     setAutoFillBackground(true);
 
+    addCarriedFonts();
     QFont captionFont(QStringLiteral("DejaVu Sans Condensed"));
     captionFont.setPixelSize(CaptionPixelSize);
+    // Hinted vertically only, as fontconfig hints by default: on Windows this draws through
+    // DirectWrite, whose fractional advances lay captions out as on Linux, where GDI's whole
+    // pixels would widen them and shrink "Score:".
+    captionFont.setHintingPreference(QFont::PreferVerticalHinting);
     setFont(captionFont);
 
     // Created in number order: where neighbours overlap, the higher number lies on top.

@@ -37,6 +37,7 @@ private slots:
     void cleanup();
 
     void window();
+    void captionsInTheCondensedFont();
     void controls_data();
     void controls();
     void pointerFindsEveryBoardButton();
@@ -99,6 +100,23 @@ void TestBoardForm::window()
     QCOMPARE(form->grab().toImage().pixelColor(2, 2), QColor(Qt::white));
     QCOMPARE(form->findChildren<FlatButton *>().size(), 68);
     QCOMPARE(form->findChildren<CaptionLabel *>().size(), 3);
+}
+
+void TestBoardForm::captionsInTheCondensedFont()
+{
+    // Found on the system on Linux and carried in the program on Windows; a stand-in face would
+    // be wider and crowd the buttons. Font databases name the face by its own family, or by its
+    // typographic family and a style, as FreeType's does.
+    const QList<QWidget *> controls = { form->boardButton(1), form->hintButton(), form->scoreLabel() };
+    for (const QWidget *control : controls) {
+        const QFontInfo used(control->font());
+        const bool condensed = used.family() == QLatin1String("DejaVu Sans Condensed")
+            || (used.family() == QLatin1String("DejaVu Sans")
+                && used.styleName() == QLatin1String("Condensed"));
+        QVERIFY2(condensed,
+            qPrintable(QStringLiteral("%1 is drawn in %2 %3")
+                    .arg(control->objectName(), used.family(), used.styleName())));
+    }
 }
 
 void TestBoardForm::controls_data()
