@@ -15,6 +15,10 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-wayland fonts-dejavu-extra)
 TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin procps dpkg-dev file lintian clang-format-19 clang-tidy-19
     weston xvfb xdotool orca openbox speech-dispatcher at-spi2-core dbus)
+# What scripts/windows.sh adds: the MinGW-w64 cross compiler (posix threads, as Qt needs), Wine,
+# NSIS, the icon's tools, dpkg-source for Qt's source, and the installer check's X tools.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 nsis librsvg2-bin icoutils dpkg-dev
+    xvfb x11-utils x11-apps xdotool imagemagick)
 
 fail() {
     printf 'bookorder: %s\n' "$*" >&2
