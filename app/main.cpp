@@ -26,7 +26,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     guard.release();
     QApplication::setApplicationName(QStringLiteral("bookorder"));
-    QApplication::setApplicationVersion(QStringLiteral(BOOKORDER_VERSION));
     // Lets the desktop match the window to its entry, and so to its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(BOOKORDER_APP_ID));
 
