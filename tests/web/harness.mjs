@@ -119,10 +119,12 @@ export async function openPage(browser, contextOptions = {}) {
         context,
         page,
         problems,
-        async close() {
+        // `expected` matches the messages a test provokes on purpose.
+        async close(expected = null) {
             await context.close();
-            if (problems.length)
-                throw new Error(`the page printed:\n  ${problems.join('\n  ')}`);
+            const unexpected = problems.filter((problem) => !expected || !expected.test(problem));
+            if (unexpected.length)
+                throw new Error(`the page printed:\n  ${unexpected.join('\n  ')}`);
         },
     };
 }
