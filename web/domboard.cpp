@@ -82,11 +82,6 @@ const char *labelId(BoardLabel label)
     return label == BoardLabel::AFLabel1 ? "AFLabel1" : "AFLabel3";
 }
 
-int lengthOf(std::string_view text)
-{
-    return static_cast<int>(text.size());
-}
-
 // Colours are written 0x00BBGGRR.
 int red(Color color)
 {
@@ -124,7 +119,7 @@ void DomBoard::setBoardText(int button, std::string_view text)
         return;
     // Every abbreviation fits its button: no caption is measured, which would cost a layout for
     // each of a reset's 66 writes.
-    domWriteText(buttonId(button).c_str(), text.data(), lengthOf(text), false);
+    domWriteText(buttonId(button).c_str(), text.data(), static_cast<int>(text.size()), false);
     describeBoardButton(button);
 }
 
@@ -139,7 +134,7 @@ void DomBoard::setBoardFillColor(int button, Color color)
 void DomBoard::setLabelText(BoardLabel label, std::string_view text)
 {
     // A score of -1000 and below is wider than its label.
-    domWriteText(labelId(label), text.data(), lengthOf(text), true);
+    domWriteText(labelId(label), text.data(), static_cast<int>(text.size()), true);
 }
 
 std::string DomBoard::labelText(BoardLabel label) const
@@ -152,10 +147,10 @@ void DomBoard::describeBoardButton(int button)
     const std::string id = buttonId(button);
     const bool placed = domIsFilled(id.c_str(), red(FilledColor), green(FilledColor), blue(FilledColor));
     const std::string description = SpokenAnswers::buttonDescription(button, readText(id.c_str()), placed);
-    domDescribe(id.c_str(), description.data(), lengthOf(description));
+    domDescribe(id.c_str(), description.data(), static_cast<int>(description.size()));
 }
 
 void DomBoard::announce(std::string_view answer)
 {
-    domAnnounce(answer.data(), lengthOf(answer));
+    domAnnounce(answer.data(), static_cast<int>(answer.size()));
 }
