@@ -3,7 +3,7 @@
 // and after a rebuild with a changed file the next visit gets the new file, online and offline.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, appendFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, appendFileSync, rmSync, utimesSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
@@ -98,6 +98,10 @@ test('after a rebuild with a changed file the next visit gets it, and offline to
             `-DTEMPLATE=${join(ProjectRoot, 'web', 'sw.js.in')}`, `-DOUTPUT=${join(folder, 'sw.js')}`,
             '-P', join(ProjectRoot, 'web', 'stampworker.cmake'),
         ]);
+        // A rebuild comes later than the visit: the server's dates, in whole seconds, must show it.
+        const later = Date.now() / 1000 + 5;
+        for (const file of ['style.css', 'sw.js'])
+            utimesSync(join(folder, file), later, later);
         const version = /const Cache = "([^"]+)"/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))?.[1];
         assert.notEqual(version, /const Cache = "([^"]+)"/.exec(worker)?.[1], 'the stamp did not change with the file');
 
