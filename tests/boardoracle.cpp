@@ -132,8 +132,7 @@ private:
     GameModel model;
 };
 
-template <typename Game>
-int play()
+template <typename Game> int play()
 {
     Game game;
     print(game.board());
