@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The game for Windows x86-64, built on Debian 12 and tested under Wine: installs what is missing,
-# builds Qt for Windows from Debian's own Qt source once (kept in build-windows/qt-VERSION),
-# cross-builds the game and its tests, runs the program tests under Wine, makes the installer and
-# the portable zip in build-windows/, then installs, plays and uninstalls the installer's game
-# under Wine on a virtual X server. Usage: scripts/windows.sh
+# The game for Windows x86-64, built on Debian 12 or 13 and tested under Wine: installs what is
+# missing, builds Qt for Windows from Debian's own Qt source once (kept in
+# build-windows/qt-VERSION), cross-builds the game and its tests, runs the program tests under
+# Wine, makes the installer and the portable zip in build-windows/, then installs, plays and
+# uninstalls the installer's game under Wine on a virtual X server. Usage: scripts/windows.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
