@@ -207,7 +207,11 @@ if [ "$X" = "$centre_x" ] && [ "$Y" -ge "$centre_y" ] && [ "$Y" -le $((centre_y 
 else
     fault "the window opens at $X,$Y, not centred on the ${screen_width}x${screen_height} screen"
 fi
-if xprop -id "$window" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = '; then
+# Wine gives the X window its icon a moment after mapping it, later on a busy machine: waited for
+# as the window is.
+has_icon() { xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q '_NET_WM_ICON(CARDINAL) = '; }
+for _ in $(seq 150); do has_icon && break; sleep 0.1; done
+if has_icon; then
     pass "the window has the game's icon for its title bar and the taskbar"
 else
     fault "the window has no icon"
