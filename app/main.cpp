@@ -4,6 +4,9 @@
 #include "boardform.h"
 #include "commandline.h"
 #include "windowsystemguard.h"
+#ifdef _WIN32
+#include "parentconsole.h"
+#endif
 
 #include <QApplication>
 
@@ -17,8 +20,12 @@ int main(int argc, char *argv[])
     // Before QApplication, which needs a display: help and mistakes are answered without one.
     const CommandLine commandLine = CommandLine::parse(arguments);
     if (commandLine.request() != CommandLine::Request::Play) {
-        std::fputs(commandLine.output().toLocal8Bit().constData(),
-            commandLine.request() == CommandLine::Request::Refused ? stderr : stdout);
+        std::FILE *stream = commandLine.request() == CommandLine::Request::Refused ? stderr : stdout;
+#ifdef _WIN32
+        // The game is a GUI program, with no console of its own: the text goes where it was typed.
+        stream = parentConsoleOr(stream);
+#endif
+        std::fputs(commandLine.output().toLocal8Bit().constData(), stream);
         return commandLine.exitStatus();
     }
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The game for Windows x86-64, built on Debian 12 and tested under Wine: installs what is missing,
-# builds Qt for Windows from Debian's own Qt source once (kept in build-windows/qt-VERSION),
-# cross-builds the game and its tests, runs the program tests under Wine, makes the installer and
-# the portable zip in build-windows/, then installs, plays and uninstalls the installer's game
-# under Wine on a virtual X server. Usage: scripts/windows.sh
+# The game for Windows x86-64, built on Debian 12 or 13 and tested under Wine: installs what is
+# missing, builds Qt for Windows from Debian's own Qt source once (kept in
+# build-windows/qt-VERSION), cross-builds the game and its tests, runs the program tests under
+# Wine, makes the installer and the portable zip in build-windows/, then installs, plays and
+# uninstalls the installer's game under Wine on a virtual X server. Usage: scripts/windows.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
@@ -27,47 +27,13 @@ qt_options=(-xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32
     -no-feature-tabletevent)
 
 # Writes a private apt sources list of deb-src lines for this release's Debian archive, from the
-# machine's own deb lines, so that the machine's apt set-up is never touched.
+# archives apt itself reads in the machine's sources, so that the machine's apt set-up is never
+# touched.
 write_source_list() {
-    local codename suites list
+    local codename
     codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
     [ -n "$codename" ] || fail "cannot tell this Debian release's code name from /etc/os-release"
-    suites=" $codename $codename-updates $codename-security "
-    {
-        # One-line entries: deb [options] URI SUITE COMPONENTS...
-        local lists=()
-        for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-            [ -f "$list" ] && lists+=("$list")
-        done
-        [ ${#lists[@]} -eq 0 ] || awk -v suites="$suites" '$1 == "deb" {
-                $1 = "deb-src"
-                options_end = 1
-                if ($2 ~ /^\[/) for (options_end = 2; options_end < NF && $options_end !~ /\]$/; options_end++);
-                if (index(suites, " " $(options_end + 2) " ")) print
-            }' "${lists[@]}"
-        # deb822 stanzas: Types, URIs, Suites, Components, Signed-By.
-        for sources in /etc/apt/sources.list.d/*.sources; do
-            [ -f "$sources" ] || continue
-            awk -v suites="$suites" '
-                function flush(   n, uris, m, names, i, j, options) {
-                    if (types ~ /(^| )deb( |$)/ && uris_line != "") {
-                        options = signed != "" ? "[signed-by=" signed "] " : ""
-                        n = split(uris_line, uris, " "); m = split(suites_line, names, " ")
-                        for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
-                            if (index(suites, " " names[j] " ")) print "deb-src " options uris[i] " " names[j] " " components
-                    }
-                    types = uris_line = suites_line = components = signed = ""
-                }
-                /^[ \t]*$/ { flush(); next }
-                /^Types:/ { sub(/^Types:[ \t]*/, ""); types = $0 }
-                /^URIs:/ { sub(/^URIs:[ \t]*/, ""); uris_line = $0 }
-                /^Suites:/ { sub(/^Suites:[ \t]*/, ""); suites_line = $0 }
-                /^Components:/ { sub(/^Components:[ \t]*/, ""); components = $0 }
-                /^Signed-By:/ { sub(/^Signed-By:[ \t]*/, ""); signed = $0 }
-                END { flush() }' "$sources"
-        done
-    } | sort -u >"$1"
-    [ -s "$1" ] || fail "no Debian archive for $codename found in the machine's apt sources to fetch Qt's source from"
+    "$ROOT/windows/debian-source-list.sh" "$codename" >"$1" || exit 1
 }
 
 build_qt() {

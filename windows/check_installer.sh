@@ -207,7 +207,11 @@ if [ "$X" = "$centre_x" ] && [ "$Y" -ge "$centre_y" ] && [ "$Y" -le $((centre_y 
 else
     fault "the window opens at $X,$Y, not centred on the ${screen_width}x${screen_height} screen"
 fi
-if xprop -id "$window" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = '; then
+# Wine gives the X window its icon a moment after mapping it, later on a busy machine: waited for
+# as the window is.
+has_icon() { xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q '_NET_WM_ICON(CARDINAL) = '; }
+for _ in $(seq 150); do has_icon && break; sleep 0.1; done
+if has_icon; then
     pass "the window has the game's icon for its title bar and the taskbar"
 else
     fault "the window has no icon"
@@ -218,17 +222,22 @@ click_button "$window" 30
 shoot "$window" windows-step1
 click_button "$window" 26
 shoot "$window" windows-step2
-xdotool key --window "$window" alt+F4 2>>"$work/xdotool.log"
+# Wine 10 closes the window on the key's press, and xdotool then finds it gone for the release:
+# whether it closed is checked next.
+xdotool key --window "$window" alt+F4 2>>"$work/xdotool.log" || true
 for _ in $(seq 50); do xdotool search --name '^Book Order$' >/dev/null 2>&1 || break; sleep 0.1; done
 if xdotool search --name '^Book Order$' >/dev/null 2>&1; then
     fault "the game did not close on Alt+F4"
     wineserver -k
 fi
 wait "$windows_game" || true
-# Wine lacks two calls Qt makes to scale with the screen's resolution, and Qt says so; anything
-# else printed is a fault.
+# Wine lacks two calls Qt 6.4 makes to scale with the screen's resolution, and the monitor's
+# device interface, which Qt 6.8 opens to describe the screen; Qt says so. Anything else printed
+# is a fault.
 grep -v -e 'SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) failed' \
-    -e '^EnableNonClientDpiScaling() failed' "$work/windows-game.log" >"$work/windows-game-messages" || true
+    -e '^EnableNonClientDpiScaling() failed' \
+    -e '^qt\.qpa\.screen: "Unable to open monitor interface to ' \
+    "$work/windows-game.log" >"$work/windows-game-messages" || true
 if [ -s "$work/windows-game-messages" ]; then
     fault "the game printed on the terminal:"; cat "$work/windows-game-messages" >&2
 fi
