@@ -47,11 +47,12 @@ class Press:
 class OrcaWords:
     """What Orca itself says, which changed between the releases the tests run on.
 
-    Orca 43 (Debian 12) echoes no letter keys and calls a button a push button; Orca 48
-    (Debian 13) echoes letters and says "button"."""
+    Orca 43 (Debian 12) calls a button a push button, Orca 48 (Debian 13) says "button". Orca 43
+    echoes no letter keys in a Qt 6.4 program but does in Chromium; Orca 48 echoes them in both."""
 
-    def __init__(self, major):
+    def __init__(self, major, letters=None):
         self.recent = major >= 44
+        self.letters = self.recent if letters is None else letters
 
     def button(self, name):
         return f"{name} button." if self.recent else f"{name} push button."
@@ -63,7 +64,7 @@ class OrcaWords:
                 said.append("left control")
             elif part in ("space", "Tab"):
                 said.append(part.lower())
-            elif self.recent:
+            elif self.letters:
                 said.append(part)
         return said
 
@@ -80,6 +81,9 @@ class Target:
 
     def __init__(self, argument):
         self.argument = argument
+
+    def words(self, major):
+        return OrcaWords(major)
 
     def game(self, words):
         raise NotImplementedError
@@ -183,7 +187,7 @@ def play_inside(target, scratch):
         time.sleep(target.settle)
 
         sent = []
-        for press in target.game(OrcaWords(orca_major())):
+        for press in target.game(target.words(orca_major())):
             sent.append(now_of_day())
             names = press.keys.split()
             for index, name in enumerate(names):
@@ -360,7 +364,7 @@ def main(target_class, usage):
                                stdout=output, stderr=subprocess.STDOUT)
         finally:
             stop_speech_dispatcher(runtime)
-        failures = check(target, scratch, OrcaWords(orca_major()))
+        failures = check(target, scratch, target.words(orca_major()))
     except (subprocess.SubprocessError, OSError, TimeoutError) as error:
         failures = [f"the run did not complete: {error}"]
     finally:
