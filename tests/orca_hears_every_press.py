@@ -51,9 +51,6 @@ class Game(orcaharness.Target):
         with open(f"{scratch}/game.out", "w") as output:
             return [subprocess.Popen([self.argument], stdout=output, stderr=subprocess.STDOUT, env=environment)]
 
-    def close(self, scratch, program):
-        orcaharness.close_window(scratch, program)
-
     def check(self, scratch, words, before):
         failures = []
         if words.button("1Ch") not in before:

@@ -23,32 +23,47 @@ CONSOLE = re.compile(r"^\[[^]]*:CONSOLE(?:\(\d+\)|:\d+)\] .*$", re.M)
 class Page(orcaharness.Target):
     name = "page"
     tools = ["chromium"]
-    # The page loads, its rules start and Orca reads the document.
-    settle = 5
+    # The page loads and its rules start; Orca 48 then reads the whole page aloud (its Say All on
+    # load), and a Tab before it is done would not leave its browse mode.
+    settle = 2
+    quiet_first = True
 
     def words(self, major):
         return orcaharness.OrcaWords(major, letters=True)
 
     def game(self, words):
         """After each key Orca must say its echo, then the focus reading, or what it says of the
-        focused button's new description, then the game's answer, and nothing else. The page
-        opens with the focus on the document; Tab enters the board on 1 Chronicles, slot 1."""
+        focused button's change, then the game's answer, and nothing else. The page opens with
+        the focus on the document; Tab enters the board on 1 Chronicles, slot 1."""
         return [
-            Press("Tab", [words.button("1Ch"), "1 Chronicles, slot 1."], "Tab into the board"),
+            Press("Tab", [words.button("1Ch"), "1 Chronicles, slot 1."] + self.focus_mode_on_tab(words),
+                  "Tab into the board"),
             Press("space", [], "an inert press: the game does nothing, so nothing more is said"),
             Press("Down Down Down Down Right Right Right Right Right", [words.button("Gen"), "Genesis, slot 30."],
                   "the arrows walk to Genesis", ends=True),
-            Press("space", ["1 Chronicles, slot 30", "Genesis, slot 1. Score 10."],
+            Press("space", self.renamed(words, "1Ch", "1 Chronicles, slot 30") + ["Genesis, slot 1. Score 10."],
                   "a correct move: 1 Chronicles comes to the focused button"),
             Press("space", ["Wrong, score 5."], "a wrong press: 1 Chronicles is not due"),
             Press("h", ["Hint: E."], "H, a hint"),
             Press("h", ["Hint: E."], "H again: the same words, said again"),
             Press("s", ["Score 5. 1 of 66 placed."], "S, the score on demand: the hints' cost is not shown yet"),
             Press("s", ["Score 5. 1 of 66 placed."], "S again: the same words, said again"),
-            Press("ctrl+r", ["Genesis, slot 30", "New game. Score 0."],
+            Press("ctrl+r", self.renamed(words, "Gen", "Genesis, slot 30") + ["New game. Score 0."],
                   "Ctrl+R, a reset: Genesis comes back to the focused button"),
             Press("s", ["Score 0. 0 of 66 placed."], "S after the reset"),
         ]
+
+    @staticmethod
+    def focus_mode_on_tab(words):
+        # Orca 43 leaves browse mode as the page loads, its caret landing in the board, the
+        # page's first content; Orca 48 reads the page first and leaves it on the first Tab.
+        return ["Focus mode"] if words.recent else []
+
+    @staticmethod
+    def renamed(words, name, description):
+        # A button whose book changes under the focus is said once: Orca 43 speaks its new
+        # description, Orca 48 its new name, as it does on the desktop.
+        return [words.button(name)] if words.recent else [description]
 
     def server_command(self):
         return [sys.executable, os.path.join(PROJECT, "web", "serve.py"), "--root", self.argument, "--port", "0"]
@@ -75,13 +90,10 @@ class Page(orcaharness.Target):
             browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=errors)
         return [browser, server]
 
-    def close(self, scratch, program):
-        orcaharness.close_window(scratch, program)
-
     def check(self, scratch, words, before):
-        # The board is the page's first content and a toolbar: Orca's caret lands in it as the
-        # page loads, and Orca leaves its browse mode, where letters and arrows are its own.
-        failures = [] if "Focus mode" in before else [f"Orca did not switch to focus mode on the board: {before}"]
+        failures = []
+        if not words.recent and "Focus mode" not in before:
+            failures.append(f"Orca did not leave its browse mode as the page loaded: {before}")
         with open(f"{scratch}/chromium.err", errors="replace") as errors:
             console = CONSOLE.findall(errors.read())
         if console:

@@ -70,14 +70,16 @@ class OrcaWords:
 
 
 class Target:
-    """One program the screen reader is tested on. Runs in two processes: launch and close
-    inside the test's D-Bus session, game and check outside it as well."""
+    """One program the screen reader is tested on. The test runs in two processes: launch and
+    close run inside its D-Bus session, check outside it, and game in both."""
 
     name = "target"
     tools = []
     window = "^Book Order$"
     # Time for Orca to read the window and its focus as they come up.
     settle = 3
+    # Whether the first key waits, after that, until Orca has done reading (its log stops growing).
+    quiet_first = False
 
     def __init__(self, argument):
         self.argument = argument
@@ -93,7 +95,7 @@ class Target:
         raise NotImplementedError
 
     def close(self, scratch, program):
-        raise NotImplementedError
+        close_window(scratch, program)
 
     def check(self, scratch, words, before):
         """Failures of the target's own, given what Orca said before the first key."""
@@ -185,6 +187,8 @@ def play_inside(target, scratch):
                                 capture_output=True, text=True, timeout=30, check=True).stdout.split()[0]
         subprocess.run(["xdotool", "windowactivate", "--sync", window], timeout=10, check=True)
         time.sleep(target.settle)
+        if target.quiet_first:
+            wait_until_quiet(f"{scratch}/orca.log")
 
         sent = []
         for press in target.game(target.words(orca_major())):
@@ -211,6 +215,22 @@ def play_inside(target, scratch):
     finally:
         for process in reversed(started):
             stop(process)
+
+
+def wait_until_quiet(log_path, still=2.0, seconds=90):
+    """Waits until Orca's log has not grown for `still` seconds. Orca writes it in blocks, but
+    while it reads a page it writes hundreds of lines an object, so a log that stops growing is
+    an Orca that has stopped working."""
+    deadline = time.monotonic() + seconds
+    size, since = -1, time.monotonic()
+    while time.monotonic() < deadline:
+        now = os.path.getsize(log_path) if os.path.exists(log_path) else 0
+        if now != size:
+            size, since = now, time.monotonic()
+        elif time.monotonic() - since >= still:
+            return
+        time.sleep(0.1)
+    raise TimeoutError(f"gave up after {seconds} s waiting for Orca to finish reading")
 
 
 def close_window(scratch, program):
