@@ -328,7 +328,7 @@ def check(target, scratch, words):
         heard = [text for when, text in spoken if sent[index] <= when < sent[index + 1]]
         report.append(f"{press.keys!r} ({press.what}): " + " | ".join(repr(text) for text in heard))
         if press.ends:
-            if heard[-len(press.said):] != press.said:
+            if heard[len(heard) - len(press.said):] != press.said:
                 failures.append(f"after {press.keys!r} ({press.what}) expected it to end with {press.said}, "
                                 f"heard {heard}")
             continue
