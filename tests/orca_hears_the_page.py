@@ -36,8 +36,8 @@ class Page(orcaharness.Target):
         focused button's change, then the game's answer, and nothing else. The page opens with
         the focus on the document; Tab enters the board on 1 Chronicles, slot 1."""
         return [
-            Press("Tab", [words.button("1Ch"), "1 Chronicles, slot 1."] + self.focus_mode_on_tab(words),
-                  "Tab into the board"),
+            Press("Tab", [words.button("1Ch"), "1 Chronicles, slot 1.", "Focus mode"],
+                  "Tab into the board: Orca leaves its browse mode for the board's toolbar"),
             Press("space", [], "an inert press: the game does nothing, so nothing more is said"),
             Press("Down Down Down Down Right Right Right Right Right", [words.button("Gen"), "Genesis, slot 30."],
                   "the arrows walk to Genesis", ends=True),
@@ -52,12 +52,6 @@ class Page(orcaharness.Target):
                   "Ctrl+R, a reset: Genesis comes back to the focused button"),
             Press("s", ["Score 0. 0 of 66 placed."], "S after the reset"),
         ]
-
-    @staticmethod
-    def focus_mode_on_tab(words):
-        # Orca 43 leaves browse mode as the page loads, its caret landing in the board, the
-        # page's first content; Orca 48 reads the page first and leaves it on the first Tab.
-        return ["Focus mode"] if words.recent else []
 
     @staticmethod
     def renamed(words, name, description):
@@ -92,8 +86,6 @@ class Page(orcaharness.Target):
 
     def check(self, scratch, words, before):
         failures = []
-        if not words.recent and "Focus mode" not in before:
-            failures.append(f"Orca did not leave its browse mode as the page loaded: {before}")
         with open(f"{scratch}/chromium.err", errors="replace") as errors:
             console = CONSOLE.findall(errors.read())
         if console:
