@@ -4,156 +4,44 @@
 # each press, from the speech Orca records in its debug log.
 #
 # Usage: orca_hears_every_press.py GAME
-#
-# The desktop is built from nothing in a scratch home: a virtual X server, a D-Bus session, the
-# AT-SPI bus and registry, a window manager, speech-dispatcher with only its silent dummy module,
-# then Orca and the game. Orca writes its log in blocks and only completely when it exits, so
-# the keys are sent at a steady pace, each one's time noted, and the log is read afterwards:
-# whatever Orca spoke between one key and the next is that key's answer.
 
-import datetime
-import json
 import os
-import random
 import re
-import shutil
-import signal
 import subprocess
-import sys
-import tempfile
-import time
 
-# Orca speaks 100 to 150 ms after a key; a reset that renames many buttons keeps it busy longer.
-KEY_GAP = 1.5
-# Moving over the board is not what is checked; only where the focus ends up.
-MOVE_GAP = 0.5
+import orcaharness
+from orcaharness import Press
 
-# (keys, the game's answer, what the press is, the focused button's new name if the press
-# renames it). After each press Orca must say its key echo, then what it says of the focused
-# button's change, then the game's answer, and nothing else; an answer of None means only where
-# the focus comes to rest is checked. The focus starts on 1 Chronicles in slot 1.
-GAME = [
-    ("space", [], "an inert press: the game does nothing, so nothing more is said", None),
-    ("Down Down Down Down Right Right Right Right Right", None, "the arrows walk to Genesis", None),
-    ("space", ["Genesis, slot 1. Score 10."], "a correct move", "1Ch"),
-    ("space", ["Wrong, score 5."], "a wrong press: 1 Chronicles is not due", None),
-    ("h", ["Hint: E."], "H, a hint", None),
-    ("s", ["Score 5. 1 of 66 placed."], "S, the score on demand: the hint's cost is not shown yet", None),
-    ("ctrl+r", ["New game. Score 0."], "Ctrl+R, a reset", "Gen"),
-    ("s", ["Score 0. 0 of 66 placed."], "S again, after the reset", None),
-]
 # Lines Qt's AT-SPI bridge prints when a newer Orca asks for events it does not know.
 BRIDGE_CHATTER = re.compile(r"^[\d:.]+ Subscription string not handled: .*$", re.M)
 
 
-class OrcaWords:
-    """What Orca itself says, which changed between the releases the game runs on.
+class Game(orcaharness.Target):
+    name = "game"
 
-    Orca 43 with Qt 6.4 (Debian 12) echoes no letter keys and calls a button a push button; it
-    cannot speak a renamed button, as Qt 6.4 sends the change without the new name. Orca 48 with
-    Qt 6.8 (Debian 13) echoes letters, says "button", and speaks the focused button's new name."""
+    def game(self, words):
+        """After each press Orca must say its key echo, then what it says of the focused button's
+        change, then the game's answer, and nothing else. The focus starts on 1 Chronicles in
+        slot 1."""
+        return [
+            Press("space", [], "an inert press: the game does nothing, so nothing more is said"),
+            Press("Down Down Down Down Right Right Right Right Right", [words.button("Gen"), "Genesis, slot 30."],
+                  "the arrows walk to Genesis", ends=True),
+            Press("space", self.renamed(words, "1Ch") + ["Genesis, slot 1. Score 10."], "a correct move"),
+            Press("space", ["Wrong, score 5."], "a wrong press: 1 Chronicles is not due"),
+            Press("h", ["Hint: E."], "H, a hint"),
+            Press("s", ["Score 5. 1 of 66 placed."], "S, the score on demand: the hint's cost is not shown yet"),
+            Press("ctrl+r", self.renamed(words, "Gen") + ["New game. Score 0."], "Ctrl+R, a reset"),
+            Press("s", ["Score 0. 0 of 66 placed."], "S again, after the reset"),
+        ]
 
-    def __init__(self, major):
-        self.recent = major >= 44
+    @staticmethod
+    def renamed(words, name):
+        # Orca 43 cannot speak a renamed button: Qt 6.4 sends the change without the new name.
+        # Orca 48 with Qt 6.8 speaks the focused button's new name.
+        return [words.button(name)] if words.recent else []
 
-    def button(self, name):
-        return f"{name} button." if self.recent else f"{name} push button."
-
-    def echo(self, keys):
-        said = []
-        for part in keys.split("+"):
-            if part == "ctrl":
-                said.append("left control")
-            elif part == "space":
-                said.append("space")
-            elif self.recent:
-                said.append(part)
-        return said
-
-    def renamed(self, name):
-        return [self.button(name)] if name and self.recent else []
-SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?$")
-
-
-# The exit status CTest counts as a skip.
-SKIPPED = 77
-
-
-def fail(message):
-    print(f"orca test: {message}", file=sys.stderr)
-    sys.exit(1)
-
-
-def wait_for(condition, seconds, what):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return
-        time.sleep(0.1)
-    raise TimeoutError(f"gave up after {seconds} s waiting for {what}")
-
-
-def quietly(command, **options):
-    return subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **options)
-
-
-def stop(process, seconds=5):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(seconds)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-
-
-def seconds_of_day(hours, minutes, seconds):
-    return int(hours) * 3600 + int(minutes) * 60 + float(seconds)
-
-
-def now_of_day():
-    now = datetime.datetime.now()
-    return now.hour * 3600 + now.minute * 60 + now.second + now.microsecond / 1e6
-
-
-# ---- inside the D-Bus session: the desktop, Orca and the game ----
-
-def bus_has(bus, name):
-    # Asked of the bus itself, so that the question does not start the service.
-    return "true" in subprocess.run(
-        ["dbus-send", bus, "--print-reply=literal", "--dest=org.freedesktop.DBus", "/",
-         "org.freedesktop.DBus.NameHasOwner", f"string:{name}"], capture_output=True, text=True,
-        check=False).stdout
-
-
-def a11y_address():
-    return subprocess.run(
-        ["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus", "/org/a11y/bus",
-         "org.a11y.Bus.GetAddress"], capture_output=True, text=True, check=False).stdout.strip()
-
-
-def a11y_listeners(address):
-    """The events someone listens for on the AT-SPI registry; none until Orca has registered."""
-    return subprocess.run(
-        ["dbus-send", f"--bus={address}", "--print-reply", "--dest=org.a11y.atspi.Registry",
-         "/org/a11y/atspi/registry", "org.a11y.atspi.Registry.GetRegisteredEvents"],
-        capture_output=True, text=True, check=False).stdout
-
-
-def play_inside(game, scratch):
-    started = []
-    try:
-        started.append(quietly(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
-        wait_for(lambda: bus_has("--session", "org.a11y.Bus"), 20, "the AT-SPI bus")
-        address = a11y_address()
-        started.append(quietly(["/usr/libexec/at-spi2-registryd"]))
-        wait_for(lambda: bus_has(f"--bus={address}", "org.a11y.atspi.Registry"), 20, "the AT-SPI registry")
-        started.append(quietly(["openbox"]))
-        # Never --replace: it kills every Orca of this user on the machine, a player's own included.
-        orca = quietly(["orca", f"--debug-file={scratch}/orca.log"])
-        started.append(orca)
-        wait_for(lambda: "StateChanged" in a11y_listeners(address), 60, "Orca to listen")
-
+    def launch(self, scratch):
         environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                            QT_MESSAGE_PATTERN="%{time hh:mm:ss.zzz} %{message}")
         # Read only by a sanitizer build.
@@ -161,204 +49,18 @@ def play_inside(game, scratch):
         environment["LSAN_OPTIONS"] = ":".join(
             filter(None, [os.environ.get("LSAN_OPTIONS"), f"suppressions={suppressions}", "print_suppressions=0"]))
         with open(f"{scratch}/game.out", "w") as output:
-            board = subprocess.Popen([game], stdout=output, stderr=subprocess.STDOUT, env=environment)
-        started.append(board)
-        window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Book Order$"],
-                                capture_output=True, text=True, timeout=30, check=True).stdout.split()[0]
-        subprocess.run(["xdotool", "windowactivate", "--sync", window], timeout=10, check=True)
-        # Orca reads the window and the focused button as they come up.
-        time.sleep(3)
+            return [subprocess.Popen([self.argument], stdout=output, stderr=subprocess.STDOUT, env=environment)]
 
-        sent = []
-        for keys, _, _, _ in GAME:
-            sent.append(now_of_day())
-            names = keys.split()
-            for index, key in enumerate(names):
-                subprocess.run(["xdotool", "key", key], timeout=10, check=True)
-                time.sleep(MOVE_GAP if index + 1 < len(names) else KEY_GAP)
-        sent.append(now_of_day())
-        with open(f"{scratch}/keys.json", "w") as times:
-            json.dump(sent, times)
-
-        # The game first, closed by the window manager as a player would, so that no key of
-        # Orca's shutdown goes through it. Orca acts on SIGTERM only at its next event, so one
-        # harmless key follows; it writes its whole log as it exits.
-        subprocess.run(["xdotool", "key", "alt+F4"], timeout=10, check=True)
-        try:
-            closed = board.wait(20)
-        except subprocess.TimeoutExpired:
-            closed = "still running 20 s after its window was closed"
-        with open(f"{scratch}/game.exit", "w") as exit_status:
-            exit_status.write(str(closed))
-        stop(board)
-        orca.terminate()
-        time.sleep(0.3)
-        subprocess.run(["xdotool", "key", "shift"], timeout=10, check=False)
-        try:
-            orca.wait(15)
-        except subprocess.TimeoutExpired:
-            orca.kill()
-    finally:
-        for process in reversed(started):
-            stop(process)
-
-
-# ---- outside: the X server, the scratch home, and the checks ----
-
-def start_x_server():
-    for _ in range(20):
-        number = random.randint(100, 999)
-        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            continue
-        server = quietly(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"])
-        display = f":{number}"
-        try:
-            wait_for(lambda: server.poll() is not None or subprocess.run(
-                ["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
-                capture_output=True, check=False).returncode == 0, 10, "Xvfb")
-        except TimeoutError:
-            stop(server)
-            continue
-        if server.poll() is None:
-            return server, display
-    fail("no free X display found")
-    return None, None
-
-
-def stop_speech_dispatcher(runtime):
-    # Orca starts it, and it leaves the session to live on its own until idle.
-    try:
-        with open(f"{runtime}/speech-dispatcher/pid/speech-dispatcher.pid") as pid_file:
-            pid = int(pid_file.read().split()[0])
-    except (OSError, ValueError, IndexError):
-        return
-    try:
-        os.kill(pid, signal.SIGTERM)
-        for _ in range(50):
-            os.kill(pid, 0)
-            time.sleep(0.1)
-        os.kill(pid, signal.SIGKILL)
-    except ProcessLookupError:
-        pass
-
-
-def speech_lines(log_path):
-    spoken = []
-    day = 0.0
-    last = None
-    with open(log_path, errors="replace") as log:
-        for line in log:
-            match = SPEECH.match(line.rstrip("\n"))
-            if not match:
-                continue
-            when = seconds_of_day(*match.group(1, 2, 3)) + day
-            if last is not None and when < last - 3600:
-                day += 86400
-                when += 86400
-            last = when
-            spoken.append((when, match.group(4).strip()))
-    return spoken
-
-
-def orca_major():
-    # Read from Orca's package: starting Orca, even for --version, may stop a running one.
-    version = subprocess.run(["/usr/bin/python3", "-c", "from orca import orca_platform; print(orca_platform.version)"],
-                             capture_output=True, text=True, timeout=30, check=False).stdout
-    found = re.search(r"(\d+)\.\d+", version)
-    return int(found.group(1)) if found else 0
-
-
-def check(scratch, words):
-    with open(f"{scratch}/keys.json") as times:
-        sent = json.load(times)
-    spoken = speech_lines(f"{scratch}/orca.log")
-    if sent[0] < (spoken[0][0] if spoken else 0) - 3600:
-        sent = [when + 86400 for when in sent]
-    failures = []
-    report = []
-    for index, (keys, answer, what, renamed) in enumerate(GAME):
-        heard = [text for when, text in spoken if sent[index] <= when < sent[index + 1]]
-        report.append(f"{keys!r} ({what}): " + " | ".join(repr(text) for text in heard))
-        if answer is None:
-            genesis = [words.button("Gen"), "Genesis, slot 30."]
-            if heard[-len(genesis):] != genesis:
-                failures.append(f"after {keys!r} expected the focus on Genesis: {genesis}, heard {heard}")
-            continue
-        expected = words.echo(keys) + words.renamed(renamed) + answer
-        if heard != expected:
-            failures.append(f"after {keys!r} ({what}) expected {expected}, heard {heard}")
-    before = [text for when, text in spoken if when < sent[0]]
-    print("Orca before the first key: " + " | ".join(repr(text) for text in before))
-    for line in report:
-        print("Orca after " + line)
-    if words.button("1Ch") not in before:
-        failures.append(f"Orca had not read the focused button before the first key: {before}")
-    with open(f"{scratch}/game.out", errors="replace") as output:
-        printed = BRIDGE_CHATTER.sub("", output.read()).strip()
-    if printed:
-        failures.append("the game printed:\n" + printed)
-    with open(f"{scratch}/game.exit") as exit_status:
-        closed = exit_status.read()
-    if closed != "0":
-        failures.append(f"the game did not end cleanly when its window was closed: {closed}")
-    return failures
-
-
-def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "--inside":
-        play_inside(sys.argv[2], sys.argv[3])
-        return
-    if len(sys.argv) != 2:
-        fail("usage: orca_hears_every_press.py GAME")
-    game = os.path.abspath(sys.argv[1])
-    for tool in ["Xvfb", "xdotool", "dbus-run-session", "dbus-send", "openbox", "orca", "speech-dispatcher"]:
-        if not shutil.which(tool):
-            fail(f"{tool} not found: scripts/test.sh installs it")
-    # Orca will not start beside another Orca of the same user, wherever that one runs: rather
-    # than stop somebody's screen reader, the test stands aside.
-    running = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True).stdout
-    if running.strip():
-        print(f"orca test: skipped: Orca already runs for this user (pid {' '.join(running.split())})")
-        sys.exit(SKIPPED)
-
-    scratch = tempfile.mkdtemp(prefix="bookorder-orca-")
-    server = None
-    failures = []
-    try:
-        home = f"{scratch}/home"
-        runtime = f"{scratch}/run"
-        os.makedirs(f"{home}/.config/speech-dispatcher")
-        os.mkdir(runtime, 0o700)
-        with open(f"{home}/.config/speech-dispatcher/speechd.conf", "w") as conf:
-            conf.write('AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\nAudioOutputMethod "libao"\n')
-        # The dummy module still plays a sound of its own: libao's null driver swallows it.
-        with open(f"{home}/.libao", "w") as conf:
-            conf.write("default_driver=null\n")
-        server, display = start_x_server()
-        environment = {key: value for key, value in os.environ.items()
-                       if not key.startswith(("DBUS_", "XDG_", "QT_", "WAYLAND_", "AT_SPI"))}
-        environment.update(HOME=home, XDG_RUNTIME_DIR=runtime, DISPLAY=display)
-        try:
-            with open(f"{scratch}/session.out", "w") as output:
-                subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inside",
-                                game, scratch], env=environment, timeout=240, check=True,
-                               stdout=output, stderr=subprocess.STDOUT)
-        finally:
-            stop_speech_dispatcher(runtime)
-        failures = check(scratch, OrcaWords(orca_major()))
-    except (subprocess.SubprocessError, OSError, TimeoutError) as error:
-        failures = [f"the run did not complete: {error}"]
-    finally:
-        if server:
-            stop(server)
-        if failures and os.environ.get("BOOKORDER_KEEP_ORCA_LOG"):
-            print(f"orca test: kept {scratch}", file=sys.stderr)
-        else:
-            shutil.rmtree(scratch, ignore_errors=True)
-    if failures:
-        fail("\n".join(failures))
-    print("orca test: every press answered")
+    def check(self, scratch, words, before):
+        failures = []
+        if words.button("1Ch") not in before:
+            failures.append(f"Orca had not read the focused button before the first key: {before}")
+        with open(f"{scratch}/game.out", errors="replace") as output:
+            printed = BRIDGE_CHATTER.sub("", output.read()).strip()
+        if printed:
+            failures.append("the game printed:\n" + printed)
+        return failures + [f"the game: {failure}" for failure in orcaharness.closed_cleanly(scratch)]
 
 
 if __name__ == "__main__":
-    main()
+    orcaharness.main(Game, "orca_hears_every_press.py GAME")

@@ -46,7 +46,8 @@ EM_JS(void, domDescribe, (const char *id, const char *text, int length), {
     const button = document.getElementById(UTF8ToString(id));
     const aboutId = button.id + "-about";
     let about = document.getElementById(aboutId);
-    if (!about) {
+    const first = !about;
+    if (first) {
         about = document.createElement("span");
         about.id = aboutId;
         document.getElementById("Descriptions").appendChild(about);
@@ -55,18 +56,43 @@ EM_JS(void, domDescribe, (const char *id, const char *text, int length), {
     const description = UTF8ToString(text, length);
     // Each change is an event a screen reader must weigh; a reset rewrites every button, mostly
     // with what it already says.
-    if (about.textContent !== description)
+    if (about.textContent !== description) {
         about.textContent = description;
+        if (!first) {
+            Module.redescribed = Module.redescribed || new Set();
+            Module.redescribed.add(button.id);
+        }
+    }
 });
 
 EM_JS(void, domAnnounce, (const char *text, int length), {
     const region = document.getElementById("Answer");
+    const say = (answer) => {
+        // A screen reader drops a live text equal to the last one: a repeat gets a trailing
+        // no-break space, every other time, which it does not speak.
+        if (region.textContent === answer)
+            answer += String.fromCharCode(160);
+        region.textContent = answer;
+    };
     let answer = UTF8ToString(text, length);
-    // A screen reader drops a live text equal to the last one: a repeat gets a trailing no-break
-    // space, every other time, which it does not speak.
-    if (region.textContent === answer)
-        answer += String.fromCharCode(160);
-    region.textContent = answer;
+    // An answer still held leads the next one, so that the order holds.
+    const held = Module.heldAnswer;
+    if (held) {
+        clearTimeout(held.timer);
+        Module.heldAnswer = null;
+        answer = held.answer + " " + answer;
+    }
+    // Orca drops a live text that comes while it works through many changed buttons (a reset
+    // after a long game rewrites most of the board): after a press that changed more buttons
+    // than a move does (two), the answer waits 600 ms, as on the desktop, or until the next
+    // answer.
+    const busy = Module.redescribed !== undefined && Module.redescribed.size > 2;
+    Module.redescribed = new Set();
+    if (!busy) {
+        say(answer);
+        return;
+    }
+    Module.heldAnswer = { answer, timer: setTimeout(() => { Module.heldAnswer = null; say(answer); }, 600) };
 });
 // clang-format on
 

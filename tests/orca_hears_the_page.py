@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Plays a short keyboard game on the web page in Chromium under the real Orca screen reader and
+# checks what it says after each press, from the speech Orca records in its debug log.
+#
+# Usage: orca_hears_the_page.py SITE   (SITE: the folder scripts/web.sh --build-only makes)
+
+import os
+import re
+import subprocess
+import sys
+
+import orcaharness
+from orcaharness import Press
+
+PROJECT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# Chromium logs every console message of a page at one level, whatever its kind, so any of them
+# counts: the page has nothing to say on its console in play. Older releases write the line
+# number as CONSOLE(5), Chromium 156 as CONSOLE:5.
+CONSOLE = re.compile(r"^\[[^]]*:CONSOLE(?:\(\d+\)|:\d+)\] .*$", re.M)
+
+
+class Page(orcaharness.Target):
+    name = "page"
+    tools = ["chromium"]
+    # The page loads and its rules start; Orca 48 then reads the whole page aloud (its Say All on
+    # load), and a Tab before it is done would not leave its browse mode.
+    settle = 2
+    quiet_first = True
+
+    def words(self, major):
+        return orcaharness.OrcaWords(major, letters=True)
+
+    def game(self, words):
+        """After each key Orca must say its echo, then the focus reading, or what it says of the
+        focused button's change, then the game's answer, and nothing else. The page opens with
+        the focus on the document; Tab enters the board on 1 Chronicles, slot 1."""
+        return [
+            Press("Tab", [words.button("1Ch"), "1 Chronicles, slot 1.", "Focus mode"],
+                  "Tab into the board: Orca leaves its browse mode for the board's toolbar"),
+            Press("space", [], "an inert press: the game does nothing, so nothing more is said"),
+            Press("Down Down Down Down Right Right Right Right Right", [words.button("Gen"), "Genesis, slot 30."],
+                  "the arrows walk to Genesis", ends=True),
+            Press("space", self.renamed(words, "1Ch", "1 Chronicles, slot 30") + ["Genesis, slot 1. Score 10."],
+                  "a correct move: 1 Chronicles comes to the focused button"),
+            Press("space", ["Wrong, score 5."], "a wrong press: 1 Chronicles is not due"),
+            Press("h", ["Hint: E."], "H, a hint"),
+            Press("h", ["Hint: E."], "H again: the same words, said again"),
+            Press("s", ["Score 5. 1 of 66 placed."], "S, the score on demand: the hints' cost is not shown yet"),
+            Press("s", ["Score 5. 1 of 66 placed."], "S again: the same words, said again"),
+            Press("ctrl+r", self.renamed(words, "Gen", "Genesis, slot 30") + ["New game. Score 0."],
+                  "Ctrl+R, a reset: Genesis comes back to the focused button"),
+            Press("s", ["Score 0. 0 of 66 placed."], "S after the reset"),
+        ]
+
+    @staticmethod
+    def renamed(words, name, description):
+        # A button whose book changes under the focus is said once: Orca 43 speaks its new
+        # description, Orca 48 its new name, as it does on the desktop.
+        return [words.button(name)] if words.recent else [description]
+
+    def server_command(self):
+        return [sys.executable, os.path.join(PROJECT, "web", "serve.py"), "--root", self.argument, "--port", "0"]
+
+    def launch(self, scratch):
+        server = subprocess.Popen(self.server_command(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = server.stdout.readline().strip()
+        if not address.startswith("http://127.0.0.1:"):
+            orcaharness.stop(server)
+            raise OSError(f"the page's server did not say where it listens: {address!r}")
+        command = ["chromium", f"--user-data-dir={scratch}/chromium", "--no-first-run", "--no-default-browser-check",
+                   "--password-store=basic", "--disable-background-networking", "--disable-component-update",
+                   "--disable-sync", "--disable-quic",
+                   # Without it Chromium builds its accessibility tree late, and Orca meets a
+                   # page that is still loading.
+                   "--force-renderer-accessibility",
+                   # Console messages as CONSOLE(...) lines on stderr.
+                   "--enable-logging=stderr", "--v=0",
+                   f"--app={address}"]
+        if os.getuid() == 0:
+            # Chromium's sandbox refuses to run as root.
+            command.insert(1, "--no-sandbox")
+        with open(f"{scratch}/chromium.err", "w") as errors:
+            browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=errors)
+        return [browser, server]
+
+    def check(self, scratch, words, before):
+        failures = []
+        with open(f"{scratch}/chromium.err", errors="replace") as errors:
+            console = CONSOLE.findall(errors.read())
+        if console:
+            failures.append("the page wrote on its console:\n" + "\n".join(console))
+        return failures + [f"Chromium: {failure}" for failure in orcaharness.closed_cleanly(scratch)]
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 2 and not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
+        orcaharness.fail(f"no page in {sys.argv[1]}: build it first with scripts/web.sh --build-only")
+    orcaharness.main(Page, "orca_hears_the_page.py SITE")
