@@ -55,9 +55,11 @@ class Page(orcaharness.Target):
 
     @staticmethod
     def renamed(words, name, description):
-        # A button whose book changes under the focus is said once: Orca 43 speaks its new
-        # description, Orca 48 its new name, as it does on the desktop.
-        return [words.button(name)] if words.recent else [description]
+        # A button whose book changes under the focus: Orca 43 speaks its new description only.
+        # Orca 48 speaks the new description and then the new name, each as Chromium reports it,
+        # which names the book twice; keeping either change from it would leave the button's
+        # description or name wrong while it has the focus, so that is what Orca 48 is held to.
+        return [description, words.button(name)] if words.recent else [description]
 
     def server_command(self):
         return [sys.executable, os.path.join(PROJECT, "web", "serve.py"), "--root", self.argument, "--port", "0"]
