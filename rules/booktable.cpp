@@ -2,7 +2,6 @@
 // The 66 books in canonical order, with the buttons they start on and are fetched from.
 #include "booktable.h"
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -94,6 +93,18 @@ const BookEntry *entryForStep(int step)
     return BookTable::isStep(step) ? &Books[static_cast<std::size_t>(step - 1)] : nullptr;
 }
 
+// The first book whose `field` equals `value`, or null. A plain loop: the web page's compiler
+// (emscripten 3.1.6) has no std::ranges algorithms.
+template <typename Field, typename Value>
+const BookEntry *entryWhere(Field BookEntry::*field, const Value &value)
+{
+    for (const BookEntry &entry : Books) {
+        if (entry.*field == value)
+            return &entry;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::string_view BookTable::abbreviation(int step)
@@ -128,17 +139,17 @@ int BookTable::sourceButton(int step)
 
 std::string_view BookTable::startingAbbreviation(int button)
 {
-    const auto found = std::ranges::find(Books, button, &BookEntry::startingButton);
-    return found != Books.end() ? found->abbreviation : std::string_view {};
+    const BookEntry *entry = entryWhere(&BookEntry::startingButton, button);
+    return entry ? entry->abbreviation : std::string_view {};
 }
 
 bool BookTable::isInert(int button)
 {
-    return isBoardButton(button) && std::ranges::find(Books, button, &BookEntry::sourceButton) == Books.end();
+    return isBoardButton(button) && !entryWhere(&BookEntry::sourceButton, button);
 }
 
 std::string_view BookTable::fullNameOf(std::string_view abbreviation)
 {
-    const auto found = std::ranges::find(Books, abbreviation, &BookEntry::abbreviation);
-    return found != Books.end() ? found->fullName : std::string_view {};
+    const BookEntry *entry = entryWhere(&BookEntry::abbreviation, abbreviation);
+    return entry ? entry->fullName : std::string_view {};
 }

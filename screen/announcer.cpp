@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The phrases a player hears: the most important word first, the score last.
+// When a screen reader hears the spoken answers, and how they reach it through Qt.
 #include "announcer.h"
 
 #include "announcementbar.h"
 #include "booktable.h"
 #include "puzzle.h"
+#include "spokenanswers.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -14,9 +15,14 @@
 
 namespace {
 
-QString fromAscii(std::string_view text)
+QString fromAscii(const std::string &text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string toAscii(const QString &text)
+{
+    return text.toLatin1().toStdString();
 }
 
 } // namespace
@@ -34,23 +40,14 @@ void Announcer::boardPressed(int button, int stepBefore)
     // Nothing is built while no screen reader listens: a press costs what it did before.
     if (!listening() || BookTable::isInert(button))
         return;
-    const int step = rules.step();
-    if (step == stepBefore) {
-        say(tr("Wrong, score %1.").arg(shownScore()));
-        return;
-    }
-    const QString placed = fromAscii(BookTable::fullName(stepBefore));
-    say(BookTable::isStep(step)
-            ? tr("%1, slot %2. Score %3.").arg(placed).arg(stepBefore).arg(shownScore())
-            : tr("%1, slot %2. Score %3. Board complete.").arg(placed).arg(stepBefore).arg(shownScore()));
+    say(fromAscii(SpokenAnswers::boardPress(button, stepBefore, rules.step(), toAscii(shownScore()))));
 }
 
 void Announcer::hintPressed()
 {
     if (!listening())
         return;
-    say(BookTable::isStep(rules.step()) ? tr("Hint: %1.").arg(hintLabel->text().trimmed())
-                                        : tr("No hint: the board is complete."));
+    say(fromAscii(SpokenAnswers::hintPress(rules.step(), toAscii(hintLabel->text()))));
 }
 
 void Announcer::resetPressed()
@@ -61,7 +58,7 @@ void Announcer::resetPressed()
     // drops whatever is not about the focused button until it has worked through that flood: the
     // notice waits a moment, unless another press comes first.
     say(QString());
-    heldBack = tr("New game. Score %1.").arg(shownScore());
+    heldBack = fromAscii(SpokenAnswers::resetPress(toAscii(shownScore())));
     holdTimer.start();
 }
 
@@ -69,7 +66,7 @@ void Announcer::scoreAsked()
 {
     if (!listening())
         return;
-    say(tr("Score %1. %2 of %3 placed.").arg(shownScore()).arg(rules.step() - 1).arg(BookTable::StepCount));
+    say(fromAscii(SpokenAnswers::scoreAsked(rules.step(), toAscii(shownScore()))));
 }
 
 QString Announcer::shownScore() const

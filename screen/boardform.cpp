@@ -8,6 +8,7 @@
 #include "carriedfonts.h"
 #include "flatbutton.h"
 #include "focusring.h"
+#include "spokenanswers.h"
 
 #include <QAccessibleWidget>
 #include <QGuiApplication>
@@ -194,10 +195,9 @@ QColor BoardForm::toQColor(Color color)
 void BoardForm::describeBoardButton(int button)
 {
     FlatButton *control = boardButton(button);
-    const QString name = fromAscii(BookTable::fullNameOf(control->text().toStdString()));
     const bool placed = control->fillColor() == toQColor(FilledColor);
-    const QString description
-        = placed ? tr("%1, slot %2, placed").arg(name).arg(button) : tr("%1, slot %2").arg(name).arg(button);
+    const QString description = QString::fromStdString(
+        SpokenAnswers::buttonDescription(button, control->text().toStdString(), placed));
     // Each change is an event a screen reader must fetch and weigh; a reset rewrites every button,
     // mostly with what it already says.
     if (description != control->accessibleDescription())

@@ -20,6 +20,18 @@ TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin procps dpkg-dev file 
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 nsis librsvg2-bin icoutils dpkg-dev
     xvfb x11-utils x11-apps xdotool imagemagick)
 
+# What scripts/web.sh adds for the web page: Debian's emscripten for the rules, fontTools (with
+# Brotli for WOFF2) to cut the captions' font, rsvg-convert for the app icons, Python to serve the
+# page; and what the page's tests drive: Debian's Chromium, and Node with npm for playwright-core
+# and axe-core (see package.json).
+WEB_PACKAGES=(cmake ninja-build emscripten fonttools python3-brotli librsvg2-bin fonts-dejavu-extra python3)
+WEB_TEST_PACKAGES=(chromium)
+# A machine may have a Node of its own that brings its own npm, which Debian's npm would conflict
+# with: Debian's Node and npm only where there is no npm at all.
+if ! command -v npm >/dev/null 2>&1; then
+    WEB_TEST_PACKAGES+=(nodejs npm)
+fi
+
 fail() {
     printf 'bookorder: %s\n' "$*" >&2
     exit 1
@@ -64,6 +76,18 @@ build_tree() {
             fail "configuring $tree failed (see above); remove $tree and try again"
     fi
     cmake --build "$tree" || fail "the build in $tree failed (see above)"
+}
+
+# Installs the npm packages that package-lock.json pins, into node_modules/, when they are missing
+# or the lock file has changed since.
+ensure_node_modules() {
+    local stamp=$ROOT/node_modules/.package-lock.json
+    if [ -f "$stamp" ] && [ "$stamp" -nt "$ROOT/package-lock.json" ]; then
+        return 0
+    fi
+    echo "bookorder: installing the page tests' npm packages (package-lock.json)"
+    (cd "$ROOT" && npm ci --no-audit --no-fund --loglevel=error >/dev/null) ||
+        fail "npm ci failed: check the network and npm's message above, then run this again"
 }
 
 # Outside a desktop session (CI, a virtual X server) Qt warns on every start without one.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Style and static checks on the project's own C++ files; run by CTest.
-# Usage: scripts/lint.sh format | scripts/lint.sh tidy BUILD_DIR
+# Usage: scripts/lint.sh format | scripts/lint.sh tidy BUILD_DIR PAGE_BUILD_DIR
+# (the desktop's build tree, and the web page's, configured by scripts/web.sh)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -24,10 +25,23 @@ format)
     fi
     ;;
 tidy)
-    build=${2:?usage: scripts/lint.sh tidy BUILD_DIR}
-    [ -f "$build/compile_commands.json" ] || { echo "lint: $build/compile_commands.json is missing; configure the build first" >&2; exit 1; }
-    mapfile -t units < <(printf '%s\n' "${sources[@]}" | grep '\.cpp$')
-    if ! printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy-$llvm -p "$build" --quiet 2>/dev/null; then
+    build=${2:?usage: scripts/lint.sh tidy BUILD_DIR PAGE_BUILD_DIR}
+    page=${3:?usage: scripts/lint.sh tidy BUILD_DIR PAGE_BUILD_DIR}
+    for tree in "$build" "$page"; do
+        [ -f "$tree/compile_commands.json" ] || { echo "lint: $tree/compile_commands.json is missing; configure that build first" >&2; exit 1; }
+    done
+    command -v em++ >/dev/null || { echo "lint: em++ not found; scripts/web.sh installs it" >&2; exit 1; }
+    # The page's sources are compiled by emscripten, whose target and system headers em++ adds
+    # itself: clang-tidy is told them.
+    page_flags=()
+    for flag in $(NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} em++ --cflags); do
+        page_flags+=("--extra-arg=$flag")
+    done
+    mapfile -t units < <(printf '%s\n' "${sources[@]}" | grep '\.cpp$' | grep -v '^web/')
+    mapfile -t page_units < <(printf '%s\n' "${sources[@]}" | grep '^web/.*\.cpp$')
+    if ! { printf '%s\n' "${units[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy-$llvm -p "$build" --quiet 2>/dev/null &&
+        printf '%s\n' "${page_units[@]}" |
+        xargs -P "$(nproc)" -n 1 clang-tidy-$llvm -p "$page" "${page_flags[@]}" --quiet 2>/dev/null; }; then
         echo "lint: clang-tidy found the faults above; mend them, or, where a check is wrong for this code, say why in .clang-tidy" >&2
         exit 1
     fi

@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test: first the normal build with its lint,
 # validation and package checks, then the game's code again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run. Usage: scripts/test.sh
+# UndefinedBehaviorSanitizer, where any report fails the run. The web page is built first, so that
+# its tests in Chromium run with the rest. Usage: scripts/test.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+"$ROOT/scripts/web.sh" --build-only
 
 # Widget tests need no display: Qt draws them off screen.
 export QT_QPA_PLATFORM=offscreen
@@ -19,4 +21,4 @@ echo "bookorder: the same tests under AddressSanitizer and UndefinedBehaviorSani
 build_tree build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKORDER_WERROR=ON -DBOOKORDER_SANITIZE=ON
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir "$ROOT/build-sanitize" --output-on-failure -j "$jobs" --label-exclude files
+    ctest --test-dir "$ROOT/build-sanitize" --output-on-failure -j "$jobs" --label-exclude 'files|page'

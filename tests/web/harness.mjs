@@ -1,0 +1,434 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What every page test shares: the site, its server, one Chromium, the rules oracle, the page's
+// board read back, and the mouse, touch and keyboard presses of a player.
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, accessSync, constants } from 'node:fs';
+import { createInterface } from 'node:readline';
+import { dirname, join, delimiter } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const ProjectRoot = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+
+// The site folder that scripts/web.sh builds; its absence fails the test rather than skipping it.
+export function siteFolder() {
+    const site = process.env.BOOKORDER_WEB_SITE || join(ProjectRoot, 'build-web', 'site');
+    if (!existsSync(join(site, 'index.html')))
+        throw new Error(`no page built in ${site} (no index.html): run scripts/web.sh --build-only first`);
+    return site;
+}
+
+async function playwright() {
+    try {
+        return await import('playwright-core');
+    } catch (error) {
+        throw new Error(`playwright-core cannot be loaded (${error.message}): run npm ci in ${ProjectRoot}`);
+    }
+}
+
+// Debian's Chromium, never a downloaded one.
+function chromiumPath() {
+    if (process.env.BOOKORDER_CHROMIUM)
+        return process.env.BOOKORDER_CHROMIUM;
+    for (const folder of (process.env.PATH || '').split(delimiter)) {
+        const candidate = join(folder, 'chromium');
+        try {
+            accessSync(candidate, constants.X_OK);
+            return candidate;
+        } catch {
+            // not in this folder
+        }
+    }
+    return '/usr/bin/chromium';
+}
+
+// Serves `root` with the project's own server on a free port of 127.0.0.1.
+export async function startServer(root) {
+    const child = spawn('python3', [join(ProjectRoot, 'web', 'serve.py'), '--root', root, '--port', '0'], {
+        stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let errors = '';
+    child.stderr.on('data', (chunk) => { errors += chunk; });
+    const stop = () => {
+        if (child.exitCode === null && child.signalCode === null)
+            child.kill('SIGTERM');
+    };
+    process.on('exit', stop);
+    const url = await new Promise((resolve, reject) => {
+        const lines = createInterface({ input: child.stdout });
+        const timer = setTimeout(() => reject(new Error(`web/serve.py printed no address in 10 s: ${errors}`)), 10000);
+        lines.once('line', (line) => {
+            clearTimeout(timer);
+            const found = /^(http:\/\/127\.0\.0\.1:\d+\/)\s*$/.exec(line);
+            found ? resolve(found[1]) : reject(new Error(`web/serve.py printed "${line}", not its address`));
+        });
+        child.once('exit', (code) => {
+            clearTimeout(timer);
+            reject(new Error(`web/serve.py ended (${code}) before listening: ${errors}`));
+        });
+    });
+    return {
+        url,
+        origin: new URL(url).origin,
+        stop,
+        stopped: () => new Promise((resolve) => {
+            if (child.exitCode !== null || child.signalCode !== null)
+                return resolve();
+            child.once('exit', resolve);
+            stop();
+        }),
+    };
+}
+
+// The closed network refuses Chromium's own background connections; these keep it from trying.
+const ChromiumArguments = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--disable-quic'];
+
+export async function launchChromium() {
+    const { chromium } = await playwright();
+    return chromium.launch({ executablePath: chromiumPath(), args: ChromiumArguments });
+}
+
+// One server and one Chromium for a test file, both stopped when the file ends, failed or not.
+// Call at the top level of a test file; `before` and `after` come from node:test.
+export function withSiteAndBrowser({ before, after }, { root } = {}) {
+    const session = {};
+    before(async () => {
+        session.site = root ? root() : siteFolder();
+        session.server = await startServer(session.site);
+        session.browser = await launchChromium();
+    });
+    after(async () => {
+        await session.browser?.close();
+        await session.server?.stopped();
+    });
+    return session;
+}
+
+// A page in a context of its own, with every console error and warning and every uncaught error
+// it prints kept for `close`, which fails the test when there was any.
+export async function openPage(browser, contextOptions = {}) {
+    const context = await browser.newContext(contextOptions);
+    const page = await context.newPage();
+    const problems = [];
+    page.on('console', (message) => {
+        if (message.type() === 'error' || message.type() === 'warning')
+            problems.push(`console ${message.type()}: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
+    return {
+        context,
+        page,
+        problems,
+        // `expected` matches the messages a test provokes on purpose.
+        async close(expected = null) {
+            await context.close();
+            const unexpected = problems.filter((problem) => !expected || !expected.test(problem));
+            if (unexpected.length)
+                throw new Error(`the page printed:\n  ${unexpected.join('\n  ')}`);
+        },
+    };
+}
+
+export async function gotoBoard(page, url) {
+    await page.goto(url);
+    await page.waitForSelector('#BoardForm[data-ready]', { timeout: 10000 });
+}
+
+export const BoardIds = Array.from({ length: 66 }, (_, index) => `AFButton${index + 1}`);
+export const HintId = 'AFButton67';
+export const ResetId = 'Reset';
+
+// What the page shows, in the oracle's terms.
+export function readBoard(page) {
+    return page.evaluate(() => {
+        const fillName = (element) => {
+            const colour = getComputedStyle(element).backgroundColor;
+            const parts = /^rgba?\((\d+), (\d+), (\d+)(?:, ([\d.]+))?\)$/.exec(colour);
+            if (!parts || (parts[4] !== undefined && Number(parts[4]) !== 1))
+                return colour;
+            const [red, green, blue] = parts.slice(1, 4).map(Number);
+            if (red === 255 && green === 255 && blue === 255)
+                return 'white';
+            if (red === 128 && green === 128 && blue === 128)
+                return 'grey';
+            return `#${[red, green, blue].map((value) => value.toString(16).padStart(2, '0')).join('')}`;
+        };
+        const buttons = Array.from({ length: 66 }, (_, index) => document.getElementById(`AFButton${index + 1}`));
+        const missing = buttons.findIndex((button) => !button);
+        if (missing >= 0)
+            return { missing: `AFButton${missing + 1}` };
+        return {
+            texts: buttons.map((button) => button.textContent),
+            fills: buttons.map(fillName),
+            hint: document.getElementById('AFLabel1')?.textContent,
+            score: document.getElementById('AFLabel3')?.textContent,
+        };
+    });
+}
+
+// The first differences between the page's board and the oracle's, in words; empty when equal.
+export function boardDifferences(seen, expected) {
+    if (seen.missing)
+        return [`the page has no #${seen.missing}`];
+    const differences = [];
+    for (let index = 0; index < 66; ++index) {
+        if (seen.texts[index] !== expected.texts[index])
+            differences.push(`AFButton${index + 1} shows ${JSON.stringify(seen.texts[index])}, expected ${JSON.stringify(expected.texts[index])}`);
+        if (seen.fills[index] !== expected.fills[index])
+            differences.push(`AFButton${index + 1} is ${seen.fills[index]}, expected ${expected.fills[index]}`);
+    }
+    if (seen.hint !== expected.hint)
+        differences.push(`AFLabel1 shows ${JSON.stringify(seen.hint)}, expected ${JSON.stringify(expected.hint)}`);
+    if (seen.score !== expected.score)
+        differences.push(`AFLabel3 shows ${JSON.stringify(seen.score)}, expected ${JSON.stringify(expected.score)}`);
+    return differences.slice(0, 4);
+}
+
+// The page's board after a press: read at once, and once more after two frames if it differs,
+// for a page that writes its board in the next frame.
+export async function settledBoard(page, expected) {
+    let seen = await readBoard(page);
+    if (boardDifferences(seen, expected).length) {
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        seen = await readBoard(page);
+    }
+    return boardDifferences(seen, expected);
+}
+
+// tests/boardoracle: what the board must show after each press, by the real rules (`--rules`)
+// or the tests' own model (`--model`).
+export class Oracle {
+    static async start(mode) {
+        const path = process.env.BOOKORDER_ORACLE || join(ProjectRoot, 'build', 'tests', 'boardoracle');
+        if (!existsSync(path))
+            throw new Error(`no board oracle at ${path}: build the project (cmake --build build) or set BOOKORDER_ORACLE`);
+        const oracle = new Oracle(spawn(path, [mode], { stdio: ['pipe', 'pipe', 'inherit'] }));
+        oracle.board = await oracle.next();
+        return oracle;
+    }
+
+    constructor(child) {
+        this.child = child;
+        this.waiting = [];
+        this.lines = [];
+        createInterface({ input: child.stdout }).on('line', (line) => {
+            const reader = this.waiting.shift();
+            reader ? reader(line) : this.lines.push(line);
+        });
+        child.once('exit', (code) => {
+            for (const reader of this.waiting.splice(0))
+                reader(null, code);
+        });
+    }
+
+    next() {
+        const line = this.lines.shift();
+        if (line !== undefined)
+            return Promise.resolve(JSON.parse(line));
+        return new Promise((resolve, reject) => this.waiting.push((text, code) => (text === null
+            ? reject(new Error(`the board oracle ended (${code})`))
+            : resolve(JSON.parse(text)))));
+    }
+
+    // `press` is { kind: 'press', button } or { kind: 'hint' } or { kind: 'reset' }.
+    async apply(press) {
+        this.child.stdin.write(press.kind === 'press' ? `press ${press.button}\n` : `${press.kind}\n`);
+        this.board = await this.next();
+        return this.board;
+    }
+
+    stop() {
+        this.child.stdin.end();
+        this.child.kill();
+    }
+}
+
+// A point in the part of the control that nothing covers: a board button's next row and column
+// cover its last two pixels down and its last pixel across. `random` gives numbers in [0, 1).
+export async function pointOn(page, id, random = () => 0.5) {
+    const box = await page.locator(`#${id}`).boundingBox();
+    if (!box)
+        throw new Error(`#${id} is not on the page`);
+    const board = /^AFButton([1-9]|[1-5]\d|6[0-6])$/.test(id);
+    const width = box.width * (board ? 23 / 25 : 31 / 33);
+    const height = box.height * (board ? 11 / 14 : 12 / 14);
+    const inset = box.width / 25;
+    return {
+        x: box.x + inset + random() * (width - inset),
+        y: box.y + inset + random() * (height - inset),
+    };
+}
+
+export async function clickOn(page, id, random) {
+    const { x, y } = await pointOn(page, id, random);
+    await page.mouse.click(x, y);
+}
+
+export async function doubleClickOn(page, id, random) {
+    const { x, y } = await pointOn(page, id, random);
+    await page.mouse.dblclick(x, y);
+}
+
+export async function tapOn(page, id, random) {
+    const { x, y } = await pointOn(page, id, random);
+    await page.touchscreen.tap(x, y);
+}
+
+export async function doubleTapOn(page, id, random) {
+    const { x, y } = await pointOn(page, id, random);
+    await page.touchscreen.tap(x, y);
+    await page.touchscreen.tap(x, y);
+}
+
+export const focusedId = (page) => page.evaluate(() => document.activeElement?.id || '');
+
+// Where an arrow key takes the focus, as on the desktop: over the 6 by 11 board, stopping at its
+// edges; Down from the bottom row to Hint (columns 1 to 3) or Reset; Up from there back to the
+// column last left downwards if it lies above, else to column 1 or 4.
+export class FocusModel {
+    columnLeftDown = 0;
+
+    target(from, key) {
+        if (from === HintId || from === ResetId) {
+            if (key === 'ArrowLeft')
+                return from === ResetId ? HintId : from;
+            if (key === 'ArrowRight')
+                return from === HintId ? ResetId : from;
+            if (key === 'ArrowUp') {
+                const above = from === HintId ? this.columnLeftDown >= 1 && this.columnLeftDown <= 3
+                    : this.columnLeftDown >= 4 && this.columnLeftDown <= 6;
+                return `AFButton${60 + (above ? this.columnLeftDown : from === HintId ? 1 : 4)}`;
+            }
+            return from;
+        }
+        const button = Number(/^AFButton(\d+)$/.exec(from)?.[1]);
+        const row = Math.floor((button - 1) / 6) + 1;
+        const column = ((button - 1) % 6) + 1;
+        switch (key) {
+        case 'ArrowLeft': return column > 1 ? `AFButton${button - 1}` : from;
+        case 'ArrowRight': return column < 6 ? `AFButton${button + 1}` : from;
+        case 'ArrowUp': return row > 1 ? `AFButton${button - 6}` : from;
+        case 'ArrowDown':
+            if (row < 11)
+                return `AFButton${button + 6}`;
+            this.columnLeftDown = column;
+            return column <= 3 ? HintId : ResetId;
+        default: return from;
+        }
+    }
+}
+
+const TabOrder = [...BoardIds, HintId, ResetId];
+
+// A player's keyboard: every key that moves the focus is checked against where it must land.
+export class Keyboard {
+    constructor(page) {
+        this.page = page;
+        this.focus = new FocusModel();
+        this.keys = 0;
+    }
+
+    async key(key) {
+        await this.page.keyboard.press(key);
+        ++this.keys;
+    }
+
+    async move(key, expected) {
+        const from = await focusedId(this.page);
+        await this.key(key);
+        const to = await focusedId(this.page);
+        if (to !== expected)
+            throw new Error(`${key} from #${from || 'nothing'} put the focus on #${to || 'nothing'}, expected #${expected}`);
+    }
+
+    // Brings the focus to `id` with arrows, or Tab and Shift+Tab for a neighbour in tab order.
+    async focusOn(id) {
+        let from = await focusedId(this.page);
+        if (!TabOrder.includes(from)) {
+            // Nothing of the board holds the focus yet: the first Tab reaches the first button.
+            await this.move('Tab', 'AFButton1');
+            from = 'AFButton1';
+        }
+        const fromIndex = TabOrder.indexOf(from);
+        const toIndex = TabOrder.indexOf(id);
+        if (toIndex === fromIndex + 1)
+            return this.move('Tab', id);
+        if (toIndex === fromIndex - 1 && fromIndex > 0)
+            return this.move('Shift+Tab', id);
+        if (from === HintId || from === ResetId) {
+            if (id === HintId || id === ResetId)
+                return this.move(id === HintId ? 'ArrowLeft' : 'ArrowRight', id);
+            from = this.focus.target(from, 'ArrowUp');
+            await this.move('ArrowUp', from);
+        }
+        const button = Number(from.slice('AFButton'.length));
+        if (id === HintId || id === ResetId) {
+            let at = from;
+            for (let row = Math.floor((button - 1) / 6); row < 10; ++row) {
+                at = this.focus.target(at, 'ArrowDown');
+                await this.move('ArrowDown', at);
+            }
+            const below = this.focus.target(at, 'ArrowDown');
+            await this.move('ArrowDown', below);
+            if (below !== id)
+                await this.move(id === HintId ? 'ArrowLeft' : 'ArrowRight', id);
+            return undefined;
+        }
+        const target = Number(id.slice('AFButton'.length));
+        let at = from;
+        const rows = Math.floor((target - 1) / 6) - Math.floor((button - 1) / 6);
+        const columns = ((target - 1) % 6) - ((button - 1) % 6);
+        for (let step = 0; step < Math.abs(rows); ++step) {
+            const key = rows > 0 ? 'ArrowDown' : 'ArrowUp';
+            at = this.focus.target(at, key);
+            await this.move(key, at);
+        }
+        for (let step = 0; step < Math.abs(columns); ++step) {
+            const key = columns > 0 ? 'ArrowRight' : 'ArrowLeft';
+            at = this.focus.target(at, key);
+            await this.move(key, at);
+        }
+        return undefined;
+    }
+
+    // Focuses the control and presses it with Space or Enter.
+    async pressOn(id, useEnter) {
+        await this.focusOn(id);
+        await this.key(useEnter ? 'Enter' : 'Space');
+    }
+}
+
+// The reset key as the page names it in Reset's description, "... (Ctrl+R)", in Playwright's words.
+export async function resetKey(page) {
+    const description = await page.evaluate(() => {
+        const reset = document.getElementById('Reset');
+        return (reset?.getAttribute('aria-describedby') || '').split(/\s+/)
+            .map((id) => document.getElementById(id)?.textContent || '').join(' ');
+    });
+    const named = /\(([^()]+)\)\s*$/.exec(description);
+    if (!named)
+        throw new Error(`Reset's description names no key: ${JSON.stringify(description)}`);
+    return named[1].replace(/^Ctrl\+/, 'Control+').replace(/\+([A-Z])$/, (_, letter) => `+${letter.toLowerCase()}`);
+}
+
+// A small seeded generator (mulberry32): the same seed gives the same game on every machine.
+export function seededRandom(seed) {
+    let state = seed >>> 0;
+    return () => {
+        state = (state + 0x6D2B79F5) >>> 0;
+        let value = state;
+        value = Math.imul(value ^ (value >>> 15), value | 1);
+        value ^= value + Math.imul(value ^ (value >>> 7), value | 61);
+        return ((value ^ (value >>> 14)) >>> 0) / 4294967296;
+    };
+}
+
+// Runs a program of the main build and returns its standard output.
+export function runProgram(path, args, input, env = {}) {
+    const result = spawnSync(path, args, { input, env: { ...process.env, ...env }, maxBuffer: 1 << 24 });
+    if (result.error)
+        throw new Error(`${path}: ${result.error.message}`);
+    if (result.status !== 0)
+        throw new Error(`${path} ${args.join(' ')} exited ${result.status}: ${result.stderr}`);
+    return result.stdout;
+}

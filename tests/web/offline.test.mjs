@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page offline: after one visit it loads and plays with the server gone and the network cut,
+// and after a rebuild with a changed file the next visit gets the new file, online and offline.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, appendFileSync, rmSync, utimesSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import {
+    launchChromium, startServer, siteFolder, openPage, gotoBoard, Oracle, settledBoard, clickOn, runProgram,
+    ProjectRoot,
+} from './harness.mjs';
+
+let browser;
+const servers = [];
+const folders = [];
+before(async () => {
+    browser = await launchChromium();
+});
+after(async () => {
+    await browser?.close();
+    for (const server of servers)
+        await server.stopped();
+    for (const folder of folders)
+        rmSync(folder, { recursive: true, force: true });
+});
+
+// A copy of the site on a server of its own, free to change and to stop.
+async function servedCopy() {
+    const folder = mkdtempSync(join(tmpdir(), 'bookorder-site-'));
+    folders.push(folder);
+    cpSync(siteFolder(), folder, { recursive: true });
+    const server = await startServer(folder);
+    servers.push(server);
+    return { folder, server };
+}
+
+// Waits for the worker to be ready and to control the page; says whether it took control itself.
+async function workerInCharge(page) {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const claimed = await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 5000 })
+        .then(() => true, () => false);
+    if (!claimed) {
+        await page.reload();
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 5000 });
+    }
+    return claimed;
+}
+
+async function playsAMove(page) {
+    const oracle = await Oracle.start('--rules');
+    try {
+        const button = oracle.board.due;
+        await clickOn(page, `AFButton${button}`);
+        const differences = await settledBoard(page, await oracle.apply({ kind: 'press', button }));
+        assert.deepEqual(differences, [], 'a move offline');
+    } finally {
+        oracle.stop();
+    }
+}
+
+test('after one visit the page loads and plays a move with the server stopped and the network cut', async () => {
+    const { server } = await servedCopy();
+    const { context, page, close } = await openPage(browser);
+    try {
+        await gotoBoard(page, server.url);
+        const claimed = await workerInCharge(page);
+        await server.stopped();
+        await context.setOffline(true);
+        await page.reload();
+        await page.waitForSelector('#BoardForm[data-ready]', { timeout: 10000 });
+        await playsAMove(page);
+        // A visit in a new tab as well, not only a reload.
+        const tab = await context.newPage();
+        await gotoBoard(tab, server.url);
+        console.log(`offline: the worker ${claimed ? 'took control on the first visit' : 'controlled the page after one reload'}; the page loaded and played offline`);
+    } finally {
+        await close();
+    }
+});
+
+test('after a rebuild with a changed file the next visit gets it, and offline too', async () => {
+    const { folder, server } = await servedCopy();
+    const { context, page, close } = await openPage(browser);
+    const mark = () => page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--bookorder-rebuild').trim());
+    try {
+        await gotoBoard(page, server.url);
+        await workerInCharge(page);
+        assert.equal(await mark(), '', 'the unchanged style sheet already has the mark');
+
+        // The rebuild: one changed file, and the worker stamped again as the build stamps it.
+        appendFileSync(join(folder, 'style.css'), '\n:root { --bookorder-rebuild: changed; }\n');
+        const worker = readFileSync(join(folder, 'sw.js'), 'utf8');
+        const files = JSON.parse(/const Files = (\[[^\]]*\]);/.exec(worker)?.[1] ?? 'null');
+        assert.ok(Array.isArray(files), 'sw.js lists no Files = [...] to stamp again');
+        runProgram(process.env.BOOKORDER_CMAKE || 'cmake', [
+            `-DSITE=${folder}`, `-DFILES=${files.filter((file) => file !== './').join('|')}`,
+            `-DTEMPLATE=${join(ProjectRoot, 'web', 'sw.js.in')}`, `-DOUTPUT=${join(folder, 'sw.js')}`,
+            '-P', join(ProjectRoot, 'web', 'stampworker.cmake'),
+        ]);
+        // A rebuild comes later than the visit: the server's dates, in whole seconds, must show it.
+        const later = Date.now() / 1000 + 5;
+        for (const file of ['style.css', 'sw.js'])
+            utimesSync(join(folder, file), later, later);
+        const version = /const Cache = "([^"]+)"/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))?.[1];
+        assert.notEqual(version, /const Cache = "([^"]+)"/.exec(worker)?.[1], 'the stamp did not change with the file');
+
+        await gotoBoard(page, server.url);
+        assert.equal(await mark(), 'changed', 'the next visit after the rebuild still had the old style.css');
+
+        // The new worker replaces the old one and its cache, so that offline, too, the new file is served.
+        await page.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] === name), version,
+            { timeout: 10000, polling: 100 }).catch(async () => {
+            throw new Error(`the caches are ${JSON.stringify(await page.evaluate(() => caches.keys()))}, expected only ${version}`);
+        });
+        await server.stopped();
+        await context.setOffline(true);
+        await gotoBoard(page, server.url);
+        assert.equal(await mark(), 'changed', 'offline after the rebuild, the old style.css came back');
+        console.log(`rebuild: the next visit got the changed style.css; the worker's cache became ${version} alone, and served it offline`);
+    } finally {
+        await close();
+    }
+});

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the page may do beyond the board: no request outside its origin, a Content-Security-Policy
+// that stops what it forbids, and nothing kept in cookies or storage.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { withSiteAndBrowser, openPage, gotoBoard, clickOn } from './harness.mjs';
+
+const session = withSiteAndBrowser({ before, after });
+
+test('every request stays on the page\'s origin, and nothing is kept in cookies or storage', async () => {
+    const { context, page, close } = await openPage(session.browser, { viewport: { width: 320, height: 320 } });
+    const requests = [];
+    context.on('request', (request) => requests.push(request.url()));
+    try {
+        await gotoBoard(page, session.server.url);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        for (const button of [30, 26, 27, 1])
+            await clickOn(page, `AFButton${button}`);
+        await clickOn(page, 'AFButton67');
+        await page.reload();
+        await page.waitForSelector('#BoardForm[data-ready]');
+        await clickOn(page, 'AFButton30');
+        const outside = requests.filter((url) => !url.startsWith(`${session.server.origin}/`));
+        assert.deepEqual(outside, [], 'requests outside the page\'s origin');
+        assert.ok(requests.length > 0, 'no request was recorded at all');
+
+        assert.deepEqual(await context.cookies(), [], 'cookies');
+        const kept = await page.evaluate(async () => ({
+            cookie: document.cookie,
+            local: localStorage.length,
+            session: sessionStorage.length,
+            databases: indexedDB.databases ? (await indexedDB.databases()).map((database) => database.name) : [],
+        }));
+        assert.deepEqual(kept, { cookie: '', local: 0, session: 0, databases: [] }, 'what the page keeps');
+        const files = new Set(requests.map((url) => new URL(url).pathname));
+        console.log(`policy: ${requests.length} requests, all to ${session.server.origin} (${[...files].sort().join(' ')}); no cookie, no storage`);
+    } finally {
+        await close();
+    }
+});
+
+test('the Content-Security-Policy is in force: an inline script, eval and a foreign request are refused', async () => {
+    const { page, close } = await openPage(session.browser, { viewport: { width: 320, height: 320 } });
+    try {
+        await gotoBoard(page, session.server.url);
+        const policy = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '');
+        const header = (await page.reload()).headers()['content-security-policy'] ?? '';
+        await page.waitForSelector('#BoardForm[data-ready]');
+        const scriptSources = /(?:^|;)\s*script-src ([^;]*)/.exec(policy || header)?.[1] ?? '';
+        assert.ok(policy || header, 'the page has no Content-Security-Policy, neither meta nor header');
+        assert.doesNotMatch(scriptSources, /'unsafe-inline'|'unsafe-eval'|\*|data:|blob:/, `script-src ${scriptSources}`);
+
+        const outcome = await page.evaluate(async (elsewhere) => {
+            const violations = [];
+            document.addEventListener('securitypolicyviolation', (event) => violations.push(`${event.effectiveDirective} ${event.blockedURI}`));
+            const script = document.createElement('script');
+            script.textContent = 'window.inlineScriptRan = true;';
+            document.body.append(script);
+            // In a task of the page's own: DevTools lets the code it evaluates use eval.
+            const evaluated = await new Promise((resolve) => setTimeout(() => {
+                try {
+                    resolve(eval('"eval ran"'));
+                } catch (error) {
+                    resolve(error.name);
+                }
+            }, 0));
+            const fetched = await fetch(elsewhere).then(() => 'fetched', (error) => error.name);
+            const image = await new Promise((resolve) => {
+                const picture = new Image();
+                picture.onload = () => resolve('loaded');
+                picture.onerror = () => resolve('refused');
+                picture.src = `${elsewhere}picture.png`;
+            });
+            // The violation events arrive as tasks of their own.
+            await new Promise((resolve) => setTimeout(resolve, 100));
+            return { ran: window.inlineScriptRan === true, evaluated, fetched, image, violations };
+        }, 'http://127.0.0.2:9/');
+        assert.equal(outcome.ran, false, 'an inline script added to the page ran');
+        assert.equal(outcome.evaluated, 'EvalError', 'eval in the page');
+        assert.equal(outcome.fetched, 'TypeError', 'a fetch from another origin');
+        assert.equal(outcome.image, 'refused', 'an image from another origin');
+        for (const directive of ['script-src-elem', 'script-src', 'connect-src', 'img-src']) {
+            assert.ok(outcome.violations.some((violation) => violation.startsWith(`${directive} `)),
+                `no ${directive} violation reported; saw ${JSON.stringify(outcome.violations)}`);
+        }
+        console.log(`policy: "${policy || header}" refused ${outcome.violations.length} things: ${outcome.violations.join(', ')}`);
+    } finally {
+        // The refusals are the policy at work; anything else the page printed fails the test.
+        await close(/Content Security Policy|Refused to|Failed to load resource|net::ERR_BLOCKED/);
+    }
+});

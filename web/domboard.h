@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's board: the screen operations on the page's own HTML buttons and labels.
+#pragma once
+
+#include "boardscreen.h"
+
+#include <string>
+#include <string_view>
+
+class DomBoard : public BoardScreen {
+public:
+    std::string boardText(int button) const override;
+    void setBoardText(int button, std::string_view text) override;
+    void setBoardFillColor(int button, Color color) override;
+    void setLabelText(BoardLabel label, std::string_view text) override;
+
+    // What a label shows, as the player sees it.
+    std::string labelText(BoardLabel label) const;
+    // Gives board button `button` (1 to 66) what a screen reader says of it beyond its text.
+    void describeBoardButton(int button);
+    // Hands `answer` to the page's live region, for a screen reader to say.
+    static void announce(std::string_view answer);
+};
