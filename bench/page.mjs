@@ -29,8 +29,10 @@
 //    ('event' entries, durationThreshold 16) gives the browser's own input-to-paint durations;
 //    a press shorter than 16 ms has no entry;
 //  - memory after the game: the JavaScript heap after a garbage collection
-//    (Runtime.getHeapUsage), and the byte length of every WebAssembly.Memory in the page's heap
-//    (Runtime.queryObjects), which needs no hook in the page.
+//    (Runtime.getHeapUsage), and the byte length of every WebAssembly.Memory the page made or
+//    instantiated, which the init script keeps by wrapping WebAssembly's constructors and
+//    instantiate functions: the page needs no hook of its own. (Runtime.queryObjects would find
+//    them too, but it does not answer once emscripten's module is loaded.)
 // The game must end at the score "660", or the press figures would be of another game.
 import { spawn } from 'node:child_process';
 import { accessSync, constants as fsConstants, readFileSync } from 'node:fs';
@@ -121,6 +123,29 @@ function probe(setup) {
     const now = () => performance.now();
     // The first frame after now, and the one after it: by the second, the first is painted.
     const twoFrames = done => requestAnimationFrame(first => requestAnimationFrame(second => done(first, second)));
+
+    // Every WebAssembly memory the page makes or instantiates, wherever its code keeps it.
+    const memories = new Set();
+    const keep = instance => {
+        for (const value of Object.values(instance.exports))
+            if (value instanceof WebAssembly.Memory)
+                memories.add(value);
+        return instance;
+    };
+    const constructed = (type, seen) => new Proxy(type, {
+        construct: (target, args, newTarget) => seen(Reflect.construct(target, args, newTarget)),
+    });
+    WebAssembly.Memory = constructed(WebAssembly.Memory, memory => (memories.add(memory), memory));
+    WebAssembly.Instance = constructed(WebAssembly.Instance, keep);
+    for (const name of ['instantiate', 'instantiateStreaming']) {
+        const original = WebAssembly[name];
+        if (original)
+            WebAssembly[name] = (...args) => original.apply(WebAssembly, args).then(result => {
+                keep(result.instance || result);
+                return result;
+            });
+    }
+    bench.wasmBytes = () => [...memories].reduce((sum, memory) => sum + memory.buffer.byteLength, 0);
 
     new PerformanceObserver(list => {
         for (const entry of list.getEntries()) {
@@ -277,17 +302,6 @@ function fromDisk(root, pathname) {
     return readFileSync(file);
 }
 
-async function wasmMemoryBytes(cdp) {
-    const prototype = await cdp.send('Runtime.evaluate', { expression: 'WebAssembly.Memory.prototype' });
-    const found = await cdp.send('Runtime.queryObjects', { prototypeObjectId: prototype.result.objectId });
-    const lengths = await cdp.send('Runtime.callFunctionOn', {
-        objectId: found.objects.objectId,
-        functionDeclaration: 'function () { return this.map(memory => memory.buffer.byteLength); }',
-        returnByValue: true,
-    });
-    return lengths.result.value.reduce((sum, length) => sum + length, 0);
-}
-
 async function heapBytes(cdp) {
     await cdp.send('HeapProfiler.collectGarbage');
     return (await cdp.send('Runtime.getHeapUsage')).usedSize;
@@ -331,6 +345,10 @@ async function visit(browser, target, settings) {
     counting = false;
     const fetched = (await Promise.all(costs)).filter(cost => cost);
     const start = await page.evaluate(() => window.__pageBench.startFigures());
+    // When each of the page's own files had arrived, to tell what the first paint waited for.
+    const arrivals = new Map(await page.evaluate(() => performance.getEntriesByType('navigation')
+        .concat(performance.getEntriesByType('resource'))
+        .map(entry => [new URL(entry.name).pathname, entry.responseEnd])));
     const frameInterval = await page.evaluate(() => window.__pageBench.frameInterval());
     const startHeap = await heapBytes(cdp);
 
@@ -352,6 +370,8 @@ async function visit(browser, target, settings) {
                 + 'no longer plays a whole game, so the press figures would be of another game');
     }
     const events = await page.evaluate(() => window.__pageBench.events);
+    for (const cost of fetched)
+        cost.arrived = cost.by === 'page' ? arrivals.get(cost.path) ?? null : null;
     const figures = {
         fetched,
         start,
@@ -360,7 +380,7 @@ async function visit(browser, target, settings) {
         events,
         startHeap,
         gameHeap: await heapBytes(cdp),
-        wasm: await wasmMemoryBytes(cdp),
+        wasm: await page.evaluate(() => window.__pageBench.wasmBytes()),
     };
     await context.close();
     return figures;
@@ -453,12 +473,14 @@ function report(results, settings, last) {
     for (const row of rows)
         console.log(row);
 
-    console.log('\nWhat the page fetched on its last first visit (gzipped at level 9 where that is smaller):\n');
-    console.log('| file | fetched by | status | bytes | gzipped | counted |');
-    console.log('|---|---|---:|---:|---:|---|');
+    console.log('\nWhat the page fetched on its last first visit (gzipped at level 9 where that is smaller; arrived: the '
+        + 'response\'s end after navigation start, for the page\'s own fetches):\n');
+    console.log('| file | fetched by | status | bytes | gzipped | counted | arrived (ms) |');
+    console.log('|---|---|---:|---:|---:|---|---:|');
     for (const cost of last.page.fetched.sort((a, b) => b.gzip - a.gzip)) {
         console.log(`| ${cost.path} | ${cost.by} | ${cost.status} | ${cost.raw} | ${cost.gzip} | `
-            + `${cost.network ? (cost.status === 'unread' ? 'yes (its file on disk: Chromium gave no body)' : 'yes') : 'no: from a cache'} |`);
+            + `${cost.network ? (cost.status === 'unread' ? 'yes (its file on disk: Chromium gave no body)' : 'yes') : 'no: the HTTP cache\'s copy'} | `
+            + `${typeof cost.arrived === 'number' ? cost.arrived.toFixed(1) : ''} |`);
     }
 }
 
