@@ -7,12 +7,13 @@
 // Each page is served by web/serve.py from its own folder on 127.0.0.1. After one warm-up visit
 // of each, the page and the bare page are visited alternately, RUNS times each, every visit in a
 // fresh browser context: an empty HTTP cache and no service worker, a first visit. Per visit:
-//  - bytes: every response that came over the network (HTTP cache hits and answers from the
-//    service worker's cache cost nothing and are not counted), the page's own and its service
-//    worker's alike (its script and its precache), each
-//    body gzipped at level 9 as a static host would serve it, or as it is where that is smaller
-//    (a woff2 font or a PNG does not shrink);
-//  - first contentful paint (the 'paint' entry); when the board is on screen (the first frame
+//  - bytes: every response that came over the network, the page's own and its service worker's
+//    alike (its script and its precache), each body gzipped at level 9 as a static host would
+//    serve it, or as it is where that is smaller (a woff2 font or a PNG does not shrink). HTTP
+//    cache hits and answers from the service worker's cache cost nothing and are not counted;
+//  - first contentful paint (the 'paint' entry: when the frame was shown, and its paintTime,
+//    when it was drawn). Playwright turns Chromium's paint holding off, for both pages alike;
+//  - when the board is on screen (the first frame
 //    after all 66 board buttons have a caption, or the first contentful paint if they had one
 //    before it); when the board's captions are shown in their web font (the same, after the
 //    FontFace of the board's font family has loaded: a font that arrives late shows as a later
@@ -166,7 +167,7 @@ function probe(setup) {
 
     const markChange = press => {
         press.change = now();
-        press.cause = press.inputs[press.inputs.length - 1] || null;
+        press.cause = press.inputs[press.inputs.length - 1];
         twoFrames((first, second) => {
             press.frame = first;
             press.painted = second;
@@ -185,7 +186,8 @@ function probe(setup) {
             twoFrames((first, second) => { bench.boardFrames = { first, second }; });
         }
         const press = bench.press;
-        if (press && press.changeOn === 'mutation' && press.change === null)
+        // A change before the press's first input event is not the press's.
+        if (press && press.changeOn === 'mutation' && press.change === null && press.inputs.length > 0)
             markChange(press);
     }).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
 
@@ -251,7 +253,7 @@ function probe(setup) {
             fontPaint = 'system';
         else if (load && load.frames && boardPaint !== null)
             fontPaint = Math.max(boardPaint, shown(load.frames));
-        return { fcp, fcpRendered: bench.rendered['first-contentful-paint'], boardPaint, fontPaint, family, fontStatus: faces.map(face => face.status),
+        return { fcp, fcpRendered: bench.rendered['first-contentful-paint'], boardPaint, fontPaint, family,
             ready: setup.ready ? bench.ready : boardPaint,
             buttonSize: element ? [element.getBoundingClientRect().width, element.getBoundingClientRect().height] : null };
     };
