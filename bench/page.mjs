@@ -103,15 +103,22 @@ function onPath(name) {
     return fail(`no ${name} on PATH: install Debian's chromium, or pass --chromium PATH`);
 }
 
+// The servers stop with this process, however it ends.
+const servers = [];
+process.on('exit', () => servers.forEach(server => server.kill()));
+for (const signal of ['SIGINT', 'SIGTERM'])
+    process.on(signal, () => process.exit(1));
+
 // Starts web/serve.py on a free port; resolves once it prints the address it listens on.
 function serve(script, root) {
     const child = spawn('python3', [script, '--root', root, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    servers.push(child);
     return new Promise((resolve, reject) => {
         const timer = setTimeout(() => reject(new Error(`${script} printed no address within 20 s`)), 20000);
         child.on('exit', code => reject(new Error(`${script} --root ${root} exited with status ${code}`)));
         createInterface({ input: child.stdout }).once('line', line => {
             clearTimeout(timer);
-            resolve({ url: line.trim(), stop: () => child.kill() });
+            resolve(line.trim());
         });
     });
 }
@@ -488,13 +495,13 @@ function report(results, settings, last) {
 
 async function main() {
     const settings = options();
-    const [site, bare] = await Promise.all([serve(settings.serve, settings.site), serve(settings.serve, settings.bare)])
+    const [siteUrl, bareUrl] = await Promise.all([serve(settings.serve, settings.site), serve(settings.serve, settings.bare)])
         .catch(error => fail(error.message));
     const board = Array.from({ length: 66 }, (_, i) => `AFButton${i + 1}`);
     const targets = {
-        page: { name: 'page', url: site.url, root: settings.site, board, ready: '#BoardForm[data-ready]', score: '#AFLabel3',
+        page: { name: 'page', url: siteUrl, root: settings.site, board, ready: '#BoardForm[data-ready]', score: '#AFLabel3',
             presses: SOURCE_BUTTONS.map(button => `AFButton${button}`), changeOn: 'mutation' },
-        bare: { name: 'bare page', url: bare.url, root: settings.bare, board: ['BareButton'], ready: null, score: null,
+        bare: { name: 'bare page', url: bareUrl, root: settings.bare, board: ['BareButton'], ready: null, score: null,
             presses: SOURCE_BUTTONS.map(() => 'BareButton'), changeOn: null },
     };
     const browser = await chromium.launch({ executablePath: settings.chromium, headless: !settings.headed,
@@ -519,8 +526,6 @@ async function main() {
         report(results, settings, last);
     } finally {
         await browser.close();
-        site.stop();
-        bare.stop();
     }
 }
 
