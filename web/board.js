@@ -90,12 +90,14 @@
         }
     });
 
-    createBookOrder().then((rules) => {
+    // The page already shows the starting board: the rules start once it is painted, so that
+    // compiling them never holds back the first frame. A press before then waits for them.
+    requestAnimationFrame(() => setTimeout(() => createBookOrder().then((rules) => {
         rules._startGame();
         game = rules;
         form.setAttribute("data-ready", "");
         waiting.splice(0).forEach((action) => action(rules));
-    });
+    })));
 
     // After one visit the page plays offline; the worker never keeps a copy once the network has
     // a newer one.
