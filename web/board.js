@@ -100,7 +100,8 @@
     })));
 
     // After one visit the page plays offline; the worker never keeps a copy once the network has
-    // a newer one.
+    // a newer one. It is registered once the page has loaded, so that its own fetches never
+    // compete with the page's first frame.
     if ("serviceWorker" in navigator)
-        navigator.serviceWorker.register("sw.js", { updateViaCache: "none" });
+        window.addEventListener("load", () => navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }));
 })();
