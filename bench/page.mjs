@@ -526,6 +526,8 @@ async function main() {
         report(results, settings, last);
     } finally {
         await browser.close();
+        // Their pipes would keep Node running once the figures are out.
+        servers.forEach(server => server.kill());
     }
 }
 
