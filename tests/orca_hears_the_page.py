@@ -41,25 +41,23 @@ class Page(orcaharness.Target):
             Press("space", [], "an inert press: the game does nothing, so nothing more is said"),
             Press("Down Down Down Down Right Right Right Right Right", [words.button("Gen"), "Genesis, slot 30."],
                   "the arrows walk to Genesis", ends=True),
-            Press("space", self.renamed(words, "1Ch", "1 Chronicles, slot 30") + ["Genesis, slot 1. Score 10."],
+            Press("space", self.renamed(words, "1Ch", "1 Chronicles, slot 30.") + ["Genesis, slot 1. Score 10."],
                   "a correct move: 1 Chronicles comes to the focused button"),
             Press("space", ["Wrong, score 5."], "a wrong press: 1 Chronicles is not due"),
             Press("h", ["Hint: E."], "H, a hint"),
             Press("h", ["Hint: E."], "H again: the same words, said again"),
             Press("s", ["Score 5. 1 of 66 placed."], "S, the score on demand: the hints' cost is not shown yet"),
             Press("s", ["Score 5. 1 of 66 placed."], "S again: the same words, said again"),
-            Press("ctrl+r", self.renamed(words, "Gen", "Genesis, slot 30") + ["New game. Score 0."],
+            Press("ctrl+r", self.renamed(words, "Gen", "Genesis, slot 30.") + ["New game. Score 0."],
                   "Ctrl+R, a reset: Genesis comes back to the focused button"),
             Press("s", ["Score 0. 0 of 66 placed."], "S after the reset"),
         ]
 
     @staticmethod
     def renamed(words, name, description):
-        # A button whose book changes under the focus: Orca 43 speaks its new description only.
-        # Orca 48 speaks the new description and then the new name, each as Chromium reports it,
-        # which names the book twice; keeping either change from it would leave the button's
-        # description or name wrong while it has the focus, so that is what Orca 48 is held to.
-        return [description, words.button(name)] if words.recent else [description]
+        # A button whose book changes under the focus is a new button in its place, and the
+        # focus moves to it: Orca reads it as it reads any focus move, once.
+        return [words.button(name), description]
 
     def server_command(self):
         return [sys.executable, os.path.join(PROJECT, "web", "serve.py"), "--root", self.argument, "--port", "0"]

@@ -16,10 +16,25 @@
     const waiting = [];
     const press = (action) => (game ? action(game) : waiting.push(action));
 
-    for (let button = 1; button <= Columns * Rows; ++button)
-        boardButton(button).addEventListener("click", () => press((rules) => rules._boardPress(button)));
-    hint.addEventListener("click", () => press((rules) => rules._hintPress()));
-    reset.addEventListener("click", () => press((rules) => rules._resetPress()));
+    // The number of the board button `element` is (1 to 66), or 0.
+    const boardNumber = (element) => {
+        const match = /^AFButton(\d+)$/.exec(element ? element.id : "");
+        const button = match ? Number(match[1]) : 0;
+        return button >= 1 && button <= Columns * Rows ? button : 0;
+    };
+
+    // One listener for the whole form: the page puts a new button in the place of a focused one
+    // whose book changes (see domboard.cpp), and a listener on the old one would be lost.
+    form.addEventListener("click", (event) => {
+        const control = event.target.closest("button");
+        const button = boardNumber(control);
+        if (button)
+            press((rules) => rules._boardPress(button));
+        else if (control === hint)
+            press((rules) => rules._hintPress());
+        else if (control === reset)
+            press((rules) => rules._resetPress());
+    });
 
     // The bottom-row column last left downwards, so that Up from Hint or Reset goes back there.
     let columnLeftDown = 0;
@@ -42,9 +57,8 @@
                 return null;
             }
         }
-        const match = /^AFButton(\d+)$/.exec(from ? from.id : "");
-        const button = match ? Number(match[1]) : 0;
-        if (button < 1 || button > Columns * Rows)
+        const button = boardNumber(from);
+        if (!button)
             return null;
         const row = Math.floor((button - 1) / Columns) + 1;
         const column = ((button - 1) % Columns) + 1;

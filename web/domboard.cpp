@@ -18,11 +18,9 @@ EM_JS(int, domReadText, (const char *id, char *out, int capacity), {
     return stringToUTF8(document.getElementById(UTF8ToString(id)).textContent, out, capacity);
 });
 
-EM_JS(void, domWriteText, (const char *id, const char *text, int length, bool fit), {
+EM_JS(void, domWriteLabel, (const char *id, const char *text, int length), {
     const element = document.getElementById(UTF8ToString(id));
     element.textContent = UTF8ToString(text, length);
-    if (!fit)
-        return;
     // A caption too wide for its control shrinks a board pixel at a time, as on the desktop.
     element.style.fontSize = "";
     const style = getComputedStyle(element);
@@ -31,6 +29,31 @@ EM_JS(void, domWriteText, (const char *id, const char *text, int length, bool fi
     caption.selectNodeContents(element);
     for (let size = 10; size > 5 && caption.getBoundingClientRect().width > room; --size)
         element.style.fontSize = "calc(var(--px) * " + (size - 1) + ")";
+});
+
+EM_JS(void, domWriteCaption, (const char *id, const char *text, int length), {
+    const button = document.getElementById(UTF8ToString(id));
+    const caption = UTF8ToString(text, length);
+    if (button.textContent === caption)
+        return;
+    if (button !== document.activeElement) {
+        button.textContent = caption;
+        return;
+    }
+    // A screen reader hears a focused button's new name and its new description as two changes,
+    // and some (Orca 48) speak both, naming the book twice. A new button in its place, focused,
+    // is read once, as any focus move is, and looks no different.
+    const fresh = document.createElement("button");
+    fresh.id = button.id;
+    fresh.type = "button";
+    fresh.textContent = caption;
+    fresh.style.backgroundColor = button.style.backgroundColor;
+    const about = button.getAttribute("aria-describedby");
+    if (about)
+        fresh.setAttribute("aria-describedby", about);
+    const markShown = button.matches(":focus-visible");
+    button.replaceWith(fresh);
+    fresh.focus({ preventScroll: true, focusVisible: markShown });
 });
 
 EM_JS(void, domWriteFill, (const char *id, int red, int green, int blue), {
@@ -145,7 +168,7 @@ void DomBoard::setBoardText(int button, std::string_view text)
         return;
     // Every abbreviation fits its button: no caption is measured, which would cost a layout for
     // each of a reset's 66 writes.
-    domWriteText(buttonId(button).c_str(), text.data(), static_cast<int>(text.size()), false);
+    domWriteCaption(buttonId(button).c_str(), text.data(), static_cast<int>(text.size()));
     describeBoardButton(button);
 }
 
@@ -160,7 +183,7 @@ void DomBoard::setBoardFillColor(int button, Color color)
 void DomBoard::setLabelText(BoardLabel label, std::string_view text)
 {
     // A score of -1000 and below is wider than its label.
-    domWriteText(labelId(label), text.data(), static_cast<int>(text.size()), true);
+    domWriteLabel(labelId(label), text.data(), static_cast<int>(text.size()));
 }
 
 std::string DomBoard::labelText(BoardLabel label) const

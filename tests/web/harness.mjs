@@ -391,10 +391,18 @@ export class Keyboard {
         return undefined;
     }
 
-    // Focuses the control and presses it with Space or Enter.
+    // Focuses the control and presses it with Space or Enter. The focus and its mark stay on
+    // the control, also where the press brings the focused button another book.
     async pressOn(id, useEnter) {
         await this.focusOn(id);
         await this.key(useEnter ? 'Enter' : 'Space');
+        const after = await this.page.evaluate(() => ({
+            id: document.activeElement?.id || '',
+            marked: document.activeElement?.matches(':focus-visible') ?? false,
+        }));
+        if (after.id !== id || !after.marked)
+            throw new Error(`after ${useEnter ? 'Enter' : 'Space'} on #${id} the focus is on #${after.id || 'nothing'}`
+                + `${after.marked ? '' : ' without its mark'}`);
     }
 }
 
