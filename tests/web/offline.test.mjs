@@ -82,14 +82,14 @@ test('after one visit the page loads and plays a move with the server stopped an
 test('after a rebuild with a changed file the next visit gets it, and offline too', async () => {
     const { folder, server } = await servedCopy();
     const { context, page, close } = await openPage(browser);
-    const mark = () => page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--bookorder-rebuild').trim());
+    const mark = () => page.evaluate(() => document.documentElement.dataset.rebuild ?? '');
     try {
         await gotoBoard(page, server.url);
         await workerInCharge(page);
-        assert.equal(await mark(), '', 'the unchanged style sheet already has the mark');
+        assert.equal(await mark(), '', 'the unchanged script already sets the mark');
 
         // The rebuild: one changed file, and the worker stamped again as the build stamps it.
-        appendFileSync(join(folder, 'style.css'), '\n:root { --bookorder-rebuild: changed; }\n');
+        appendFileSync(join(folder, 'board.js'), '\ndocument.documentElement.dataset.rebuild = "changed";\n');
         const worker = readFileSync(join(folder, 'sw.js'), 'utf8');
         const files = JSON.parse(/const Files = (\[[^\]]*\]);/.exec(worker)?.[1] ?? 'null');
         assert.ok(Array.isArray(files), 'sw.js lists no Files = [...] to stamp again');
@@ -100,13 +100,13 @@ test('after a rebuild with a changed file the next visit gets it, and offline to
         ]);
         // A rebuild comes later than the visit: the server's dates, in whole seconds, must show it.
         const later = Date.now() / 1000 + 5;
-        for (const file of ['style.css', 'sw.js'])
+        for (const file of ['board.js', 'sw.js'])
             utimesSync(join(folder, file), later, later);
         const version = /const Cache = "([^"]+)"/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))?.[1];
         assert.notEqual(version, /const Cache = "([^"]+)"/.exec(worker)?.[1], 'the stamp did not change with the file');
 
         await gotoBoard(page, server.url);
-        assert.equal(await mark(), 'changed', 'the next visit after the rebuild still had the old style.css');
+        assert.equal(await mark(), 'changed', 'the next visit after the rebuild still had the old board.js');
 
         // The new worker replaces the old one and its cache, so that offline, too, the new file is served.
         await page.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] === name), version,
@@ -116,8 +116,8 @@ test('after a rebuild with a changed file the next visit gets it, and offline to
         await server.stopped();
         await context.setOffline(true);
         await gotoBoard(page, server.url);
-        assert.equal(await mark(), 'changed', 'offline after the rebuild, the old style.css came back');
-        console.log(`rebuild: the next visit got the changed style.css; the worker's cache became ${version} alone, and served it offline`);
+        assert.equal(await mark(), 'changed', 'offline after the rebuild, the old board.js came back');
+        console.log(`rebuild: the next visit got the changed board.js; the worker's cache became ${version} alone, and served it offline`);
     } finally {
         await close();
     }

@@ -39,7 +39,7 @@ test('every request stays on the page\'s origin, and nothing is kept in cookies 
     }
 });
 
-test('the Content-Security-Policy is in force: an inline script, eval and a foreign request are refused', async () => {
+test('the Content-Security-Policy is in force: an inline script, an inline style other than the page\'s own, eval and a foreign request are refused', async () => {
     const { page, close } = await openPage(session.browser, { viewport: { width: 320, height: 320 } });
     try {
         await gotoBoard(page, session.server.url);
@@ -56,6 +56,10 @@ test('the Content-Security-Policy is in force: an inline script, eval and a fore
             const script = document.createElement('script');
             script.textContent = 'window.inlineScriptRan = true;';
             document.body.append(script);
+            // The page's own style is allowed by its digest; any other inline style is not.
+            const style = document.createElement('style');
+            style.textContent = ':root { --inline-style-ran: yes; }';
+            document.head.append(style);
             // In a task of the page's own: DevTools lets the code it evaluates use eval.
             const evaluated = await new Promise((resolve) => setTimeout(() => {
                 try {
@@ -73,13 +77,15 @@ test('the Content-Security-Policy is in force: an inline script, eval and a fore
             });
             // The violation events arrive as tasks of their own.
             await new Promise((resolve) => setTimeout(resolve, 100));
-            return { ran: window.inlineScriptRan === true, evaluated, fetched, image, violations };
+            const styled = getComputedStyle(document.documentElement).getPropertyValue('--inline-style-ran').trim() === 'yes';
+            return { ran: window.inlineScriptRan === true, styled, evaluated, fetched, image, violations };
         }, 'http://127.0.0.2:9/');
         assert.equal(outcome.ran, false, 'an inline script added to the page ran');
+        assert.equal(outcome.styled, false, 'an inline style added to the page applied');
         assert.equal(outcome.evaluated, 'EvalError', 'eval in the page');
         assert.equal(outcome.fetched, 'TypeError', 'a fetch from another origin');
         assert.equal(outcome.image, 'refused', 'an image from another origin');
-        for (const directive of ['script-src-elem', 'script-src', 'connect-src', 'img-src']) {
+        for (const directive of ['script-src-elem', 'style-src-elem', 'script-src', 'connect-src', 'img-src']) {
             assert.ok(outcome.violations.some((violation) => violation.startsWith(`${directive} `)),
                 `no ${directive} violation reported; saw ${JSON.stringify(outcome.violations)}`);
         }
