@@ -16,8 +16,8 @@
 //  - when the board is on screen (the first frame
 //    after all 66 board buttons have a caption, or the first contentful paint if they had one
 //    before it); when the board's captions are shown in their web font (the same, after the
-//    FontFace of the board's font family has loaded: a font that arrives late shows as a later
-//    figure here, not as a silently early first paint);
+//    first frame in which the board's FontFace has loaded: a font that arrives late shows as a
+//    later figure here, not as a silently early first paint);
 //  - the first press that can be handled: when #BoardForm gets data-ready, seen by a
 //    MutationObserver that an init script installs before the page's own code runs. The bare
 //    page has no code: its button takes a press as soon as it is painted;
@@ -204,6 +204,15 @@ function probe(setup) {
         bench.fontLoads.push(load);
         twoFrames((first, second) => { load.frames = { first, second }; });
     });
+    // The first frame in which every face has loaded, and the one after it: a face the page
+    // carries inside it is loaded frames before its loadingdone event comes.
+    requestAnimationFrame(function watchFaces(stamp) {
+        const faces = [...document.fonts];
+        if (faces.length > 0 && faces.every(face => face.status === 'loaded'))
+            requestAnimationFrame(second => { bench.facesLoaded = { first: stamp, second }; });
+        else if (stamp < 10000)
+            requestAnimationFrame(watchFaces);
+    });
 
     for (const type of ['pointerdown', 'mousedown', 'touchstart', 'pointerup', 'mouseup', 'touchend', 'click',
         'keydown']) {
@@ -258,8 +267,8 @@ function probe(setup) {
         let fontPaint = null;
         if (faces.length === 0)
             fontPaint = 'system';
-        else if (load && load.frames && boardPaint !== null)
-            fontPaint = Math.max(boardPaint, shown(load.frames));
+        else if (boardPaint !== null && (bench.facesLoaded || (load && load.frames)))
+            fontPaint = Math.max(boardPaint, shown(bench.facesLoaded || load.frames));
         return { fcp, fcpRendered: bench.rendered['first-contentful-paint'], boardPaint, fontPaint, family,
             ready: setup.ready ? bench.ready : boardPaint,
             buttonSize: element ? [element.getBoundingClientRect().width, element.getBoundingClientRect().height] : null };
@@ -270,7 +279,7 @@ function probe(setup) {
             return false;
         // Faces still loading would give their figure later.
         return [...document.fonts].every(face => face.status !== 'loading')
-            && bench.fontLoads.every(load => load.frames);
+            && bench.fontLoads.every(load => load.frames) && (document.fonts.size === 0 || bench.facesLoaded);
     };
 }
 
