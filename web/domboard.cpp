@@ -44,16 +44,27 @@ EM_JS(void, domWriteCaption, (const char *id, const char *text, int length), {
     // and some (Orca 48) speak both, naming the book twice. A new button in its place, focused,
     // is read once, as any focus move is, and looks no different.
     const fresh = document.createElement("button");
-    fresh.id = button.id;
     fresh.type = "button";
     fresh.textContent = caption;
     fresh.style.backgroundColor = button.style.backgroundColor;
     const about = button.getAttribute("aria-describedby");
-    if (about)
+    if (about) {
+        button.removeAttribute("aria-describedby");
         fresh.setAttribute("aria-describedby", about);
+    }
     const markShown = button.matches(":focus-visible");
-    button.replaceWith(fresh);
+    fresh.id = button.id;
+    button.removeAttribute("id");
+    // The old button leaves the board at once but the page only later: gone in the same update as
+    // the focus move, a screen reader (Orca 48) may take its going first, follow the focus to the
+    // new button silently and then say nothing of it.
+    button.tabIndex = -1;
+    button.style.position = "absolute";
+    button.style.left = "-10000px";
+    button.style.pointerEvents = "none";
+    button.before(fresh);
     fresh.focus({ preventScroll: true, focusVisible: markShown });
+    setTimeout(() => button.remove(), 500);
 });
 
 EM_JS(void, domWriteFill, (const char *id, int red, int green, int blue), {
