@@ -116,6 +116,21 @@ def wait_for(condition, seconds, what):
     raise TimeoutError(f"gave up after {seconds} s waiting for {what}")
 
 
+def find_window(name, seconds):
+    """The first window whose name matches `name`. Each try is a search of its own: xdotool's own
+    wait (--sync) gives up with an error when a window it looks at goes away meanwhile, as a
+    browser's start-up windows do."""
+    found = []
+
+    def search():
+        result = subprocess.run(["xdotool", "search", "--name", name], capture_output=True, text=True, timeout=10)
+        found[:] = result.stdout.split() if result.returncode == 0 else []
+        return bool(found)
+
+    wait_for(search, seconds, f"a window named {name!r}")
+    return found[0]
+
+
 def quietly(command, **options):
     return subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **options)
 
@@ -183,8 +198,7 @@ def play_inside(target, scratch):
 
         launched = target.launch(scratch)
         started.extend(launched)
-        window = subprocess.run(["xdotool", "search", "--sync", "--name", target.window],
-                                capture_output=True, text=True, timeout=30, check=True).stdout.split()[0]
+        window = find_window(target.window, 30)
         subprocess.run(["xdotool", "windowactivate", "--sync", window], timeout=10, check=True)
         time.sleep(target.settle)
         if target.quiet_first:
