@@ -64,9 +64,8 @@ declare -A first_lines=([--help]="Usage: bookorder [OPTION]..." [--version]="boo
     [--no-such-option]="bookorder: unknown option '--no-such-option' (see 'bookorder --help')")
 declare -A terminal_texts
 failures=0 number=0
-while read -r mode argument expected_status expected_place; do
-    number=$((number + 1))
-    name="started from $mode, $argument"
+# Runs one case and sets status (empty when the run reported none) and mapped.
+run_case() {
     rm -f "$work/report" "$work/file"
     mapped=-
     case $mode in
@@ -87,6 +86,20 @@ while read -r mode argument expected_status expected_place; do
         status=$(sed -n 's/^exit status: //p' "$work/report" 2>/dev/null | tr -d '\r')
         ;;
     esac
+}
+
+while read -r mode argument expected_status expected_place; do
+    number=$((number + 1))
+    name="started from $mode, $argument"
+    run_case
+    if [ -z "$status" ]; then
+        # The run ended with no status at all: Wine itself, not the game, failed to start or
+        # finish it (seen once in many runs). It is run once more, and says so; a game that
+        # answers wrongly answers wrongly both times.
+        printf 'console check: note: %s: the run reported no exit status (%s); running it again\n' "$name" \
+            "$(cat "$work/report" "$work/stderr" 2>/dev/null | tr -d '\r' | head -n 2 | tr '\n' ' ')" >&2
+        run_case
+    fi
     declare -A shown=()
     shown[stdout]=$(tr -d '\r' <"$work/stdout")
     shown[stderr]=$(tr -d '\r' <"$work/stderr")
