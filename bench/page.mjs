@@ -125,7 +125,7 @@ function serve(script, root) {
 
 // Runs in every document before its own scripts; everything it learns is on window.__pageBench.
 function probe(setup) {
-    const bench = { paints: {}, rendered: {}, ready: null, boardFilled: null, boardFrames: null, fontLoads: [],
+    const bench = { paints: {}, rendered: {}, ready: null, boardFilled: null, boardFrames: null, facesLoaded: null,
         events: [], press: null };
     Object.defineProperty(window, '__pageBench', { value: bench });
     const now = () => performance.now();
@@ -198,14 +198,8 @@ function probe(setup) {
             markChange(press);
     }).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
 
-    document.fonts.addEventListener('loadingdone', event => {
-        const load = { at: now(), families: event.fontfaces.map(face => face.family.replace(/["']/g, '')),
-            frames: null };
-        bench.fontLoads.push(load);
-        twoFrames((first, second) => { load.frames = { first, second }; });
-    });
-    // The first frame in which every face has loaded, and the one after it: a face the page
-    // carries inside it is loaded frames before its loadingdone event comes.
+    // The first frame in which every face has loaded, and the one after it. Not the loadingdone
+    // event: for a face the page carries inside it, that comes frames after the text was drawn.
     requestAnimationFrame(function watchFaces(stamp) {
         const faces = [...document.fonts];
         if (faces.length > 0 && faces.every(face => face.status === 'loaded'))
@@ -262,13 +256,12 @@ function probe(setup) {
         const element = document.getElementById(setup.board[0]);
         const family = element ? getComputedStyle(element).fontFamily.split(',')[0].trim().replace(/["']/g, '') : '';
         const faces = [...document.fonts].filter(face => face.family.replace(/["']/g, '') === family);
-        const load = bench.fontLoads.find(entry => entry.families.includes(family));
         const boardPaint = bench.boardFrames ? shown(bench.boardFrames) : null;
         let fontPaint = null;
         if (faces.length === 0)
             fontPaint = 'system';
-        else if (boardPaint !== null && (bench.facesLoaded || (load && load.frames)))
-            fontPaint = Math.max(boardPaint, shown(bench.facesLoaded || load.frames));
+        else if (boardPaint !== null && bench.facesLoaded)
+            fontPaint = Math.max(boardPaint, shown(bench.facesLoaded));
         return { fcp, fcpRendered: bench.rendered['first-contentful-paint'], boardPaint, fontPaint, family,
             ready: setup.ready ? bench.ready : boardPaint,
             buttonSize: element ? [element.getBoundingClientRect().width, element.getBoundingClientRect().height] : null };
@@ -279,7 +272,7 @@ function probe(setup) {
             return false;
         // Faces still loading would give their figure later.
         return [...document.fonts].every(face => face.status !== 'loading')
-            && bench.fontLoads.every(load => load.frames) && (document.fonts.size === 0 || bench.facesLoaded);
+            && (document.fonts.size === 0 || bench.facesLoaded);
     };
 }
 
