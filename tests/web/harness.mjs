@@ -3,6 +3,7 @@
 // board read back, and the mouse, touch and keyboard presses of a player.
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, accessSync, appendFileSync, constants, readFileSync, utimesSync } from 'node:fs';
+import { createServer, connect } from 'node:net';
 import { createInterface } from 'node:readline';
 import { dirname, join, delimiter } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -77,6 +78,69 @@ export async function startServer(root) {
             stop();
         }),
     };
+}
+
+// A front for the page's server on a port of its own, as the network between: it passes each
+// connection through ('through'), accepts it and never answers ('silent'), passes it through
+// only `delay` ms after it opened ('slow'), or passes it through but answers any request for
+// WebAssembly with 403 itself, as a proxy that blocks it does ('no-wasm'), or passes it through
+// but holds each request whose path `late` matches for `delay` ms before sending it on ('late'). A
+// change of mode drops the connections held so far.
+export async function startFront(target) {
+    const upstream = new URL(target);
+    const held = new Set();
+    const front = { mode: 'through', delay: 0 };
+    const server = createServer((socket) => {
+        held.add(socket);
+        socket.on('close', () => held.delete(socket));
+        socket.on('error', () => socket.destroy());
+        const pass = () => {
+            if (socket.destroyed)
+                return;
+            const onward = connect(Number(upstream.port), upstream.hostname);
+            onward.on('error', () => socket.destroy());
+            socket.on('close', () => onward.destroy());
+            socket.pipe(onward).pipe(socket);
+        };
+        if (front.mode === 'through') {
+            pass();
+        } else if (front.mode === 'no-wasm' || front.mode === 'late') {
+            // Each request comes whole in one packet here, small as they are, and one at a time on
+            // a connection.
+            const onward = connect(Number(upstream.port), upstream.hostname);
+            onward.on('error', () => socket.destroy());
+            socket.on('close', () => onward.destroy());
+            onward.pipe(socket);
+            const { mode, late, delay } = front;
+            socket.on('data', (request) => {
+                const path = /^GET ([^ ?]*)[ ?]/m.exec(request.toString('latin1'))?.[1] ?? '';
+                if (mode === 'no-wasm' && path.endsWith('.wasm')) {
+                    onward.destroy();
+                    socket.end('HTTP/1.1 403 Forbidden\r\nContent-Type: text/html\r\nContent-Length: 9\r\nConnection: close\r\n\r\nForbidden');
+                } else if (mode === 'late' && late.test(path)) {
+                    setTimeout(() => onward.destroyed || onward.write(request), delay);
+                } else {
+                    onward.write(request);
+                }
+            });
+        } else if (front.mode === 'slow') {
+            socket.pause();
+            setTimeout(pass, front.delay);
+        }
+        // Silent: the request is read and nothing ever comes back.
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    front.url = `http://127.0.0.1:${server.address().port}/`;
+    front.set = (mode, delay = 0, late = null) => {
+        Object.assign(front, { mode, delay, late });
+        for (const socket of held)
+            socket.destroy();
+    };
+    front.close = () => new Promise((resolve) => {
+        front.set('silent');
+        server.close(resolve);
+    });
+    return front;
 }
 
 // The closed network refuses Chromium's own background connections; these keep it from trying.
@@ -458,8 +522,8 @@ export async function workerInCharge(page) {
 }
 
 // The site in `folder` rebuilt with one changed file: board.js marks the page as the new build
-// (document.documentElement.dataset.rebuild = "changed"), and the worker is stamped again as the
-// build stamps it, its files dated later than any visit. Returns the new worker's cache name.
+// (document.documentElement.dataset.rebuild = "changed"), and the page and the worker are stamped
+// again as the build stamps them, their files dated later than any visit. Returns the new worker's cache name.
 export function rebuildSite(folder) {
     appendFileSync(join(folder, 'board.js'), '\ndocument.documentElement.dataset.rebuild = "changed";\n');
     const worker = readFileSync(join(folder, 'sw.js'), 'utf8');
@@ -467,13 +531,14 @@ export function rebuildSite(folder) {
     if (!Array.isArray(files))
         throw new Error('sw.js lists no Files = [...] to stamp again');
     runProgram(process.env.BOOKORDER_CMAKE || 'cmake', [
-        `-DSITE=${folder}`, `-DFILES=${files.filter((file) => file !== './').join('|')}`,
+        `-DSITE=${folder}`, `-DPAGE=${join(folder, 'index.html')}`,
+        `-DFILES=${files.map((file) => (file === './' ? 'index.html' : file)).join('|')}`,
         `-DTEMPLATE=${join(ProjectRoot, 'web', 'sw.js.in')}`, `-DOUTPUT=${join(folder, 'sw.js')}`,
         '-P', join(ProjectRoot, 'web', 'stampworker.cmake'),
     ]);
     // A rebuild comes later than the visit: the server's dates, in whole seconds, must show it.
     const later = Date.now() / 1000 + 5;
-    for (const file of ['board.js', 'sw.js'])
+    for (const file of ['index.html', 'board.js', 'sw.js'])
         utimesSync(join(folder, file), later, later);
     const version = (text) => /const Cache = "([^"]+)"/.exec(text)?.[1];
     const stamped = version(readFileSync(join(folder, 'sw.js'), 'utf8'));

@@ -7,73 +7,15 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readdirSync, rmSync, utimesSync } from 'node:fs';
-import { createServer, connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
     launchChromium, startServer, siteFolder, openPage, gotoBoard, Oracle, settledBoard, clickOn, workerInCharge,
-    rebuildSite, rebuildMark, onlyCache,
+    rebuildSite, rebuildMark, onlyCache, startFront,
 } from './harness.mjs';
 
 const PlayableWithin = 3000;
 const SlowAnswer = 10000;
-
-// A front for the page's server on a port of its own, as the network between: it passes each
-// connection through ('through'), accepts it and never answers ('silent'), passes it through
-// only `delay` ms after it opened ('slow'), or passes it through but answers any request for
-// WebAssembly with 403 itself, as a proxy that blocks it does ('no-wasm'). A change of mode drops
-// the connections held so far.
-async function startFront(target) {
-    const upstream = new URL(target);
-    const held = new Set();
-    const front = { mode: 'through', delay: 0 };
-    const server = createServer((socket) => {
-        held.add(socket);
-        socket.on('close', () => held.delete(socket));
-        socket.on('error', () => socket.destroy());
-        const pass = () => {
-            if (socket.destroyed)
-                return;
-            const onward = connect(Number(upstream.port), upstream.hostname);
-            onward.on('error', () => socket.destroy());
-            socket.on('close', () => onward.destroy());
-            socket.pipe(onward).pipe(socket);
-        };
-        if (front.mode === 'through') {
-            pass();
-        } else if (front.mode === 'no-wasm') {
-            // Each request comes whole in one packet here, small as they are.
-            const onward = connect(Number(upstream.port), upstream.hostname);
-            onward.on('error', () => socket.destroy());
-            socket.on('close', () => onward.destroy());
-            onward.pipe(socket);
-            socket.on('data', (request) => {
-                if (/^GET [^ ]*\.wasm[ ?]/m.test(request.toString('latin1'))) {
-                    onward.destroy();
-                    socket.end('HTTP/1.1 403 Forbidden\r\nContent-Type: text/html\r\nContent-Length: 9\r\nConnection: close\r\n\r\nForbidden');
-                } else {
-                    onward.write(request);
-                }
-            });
-        } else if (front.mode === 'slow') {
-            socket.pause();
-            setTimeout(pass, front.delay);
-        }
-        // Silent: the request is read and nothing ever comes back.
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    front.url = `http://127.0.0.1:${server.address().port}/`;
-    front.set = (mode, delay = 0) => {
-        Object.assign(front, { mode, delay });
-        for (const socket of held)
-            socket.destroy();
-    };
-    front.close = () => new Promise((resolve) => {
-        front.set('silent');
-        server.close(resolve);
-    });
-    return front;
-}
 
 let browser;
 const closing = [];
