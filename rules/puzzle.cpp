@@ -16,6 +16,18 @@ void Puzzle::start()
     Score = 0;
 }
 
+bool Puzzle::resume(int step, int score, std::string_view swapText)
+{
+    if (step < 1 || step > BookTable::CompleteStep || score < std::numeric_limits<std::int16_t>::min()
+        || score > std::numeric_limits<std::int16_t>::max())
+        return false;
+    // The screen already shows the board; nothing is written.
+    Step = static_cast<std::int16_t>(step);
+    Score = static_cast<std::int16_t>(score);
+    SwapText = swapText;
+    return true;
+}
+
 void Puzzle::boardPress(int button)
 {
     if (!BookTable::isBoardButton(button) || BookTable::isInert(button))

@@ -22,12 +22,17 @@ public:
     explicit Puzzle(BoardScreen &screen);
 
     void start();
+    // Takes up a game that the screen already shows as it stood when it was put away, at `step`
+    // with `score` and the swap text of its last move. Values outside their range are refused:
+    // false, and nothing changes.
+    bool resume(int step, int score, std::string_view swapText);
     void boardPress(int button);
     void hintPress();
     void resetPress();
 
     int step() const { return Step; }
     int score() const { return Score; }
+    std::string_view swapText() const { return SwapText; }
 
 private:
     // The score holds 16 bits and stops at its limits rather than wrapping.

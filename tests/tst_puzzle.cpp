@@ -49,6 +49,10 @@ private slots:
     void resetTwiceEqualsOnce();
     void scoreStopsAtItsFloor_data();
     void scoreStopsAtItsFloor();
+    void resumePlaysOnAsBefore_data();
+    void resumePlaysOnAsBefore();
+    void resumeRefusesWhatCannotBe_data();
+    void resumeRefusesWhatCannotBe();
 
 private:
     // Plays the correct presses for steps 1 to `steps`, then forgets the operations they made.
@@ -320,5 +324,79 @@ void TestPuzzle::scoreStopsAtItsFloor()
     QCOMPARE(qs(screen->scoreLabel()), QString::number(-32768 + MoveReward - PressCost));
 }
 
+
+void TestPuzzle::resumePlaysOnAsBefore_data()
+{
+    QTest::addColumn<int>("stepsPlayed");
+    QTest::addColumn<bool>("hintShown");
+    QTest::addColumn<int>("wrongPresses");
+
+    QTest::newRow("at the start") << 0 << false << 0;
+    QTest::newRow("after a move") << 1 << false << 0;
+    QTest::newRow("hint shown, its cost not yet on the label") << 5 << true << 0;
+    QTest::newRow("after wrong presses") << 12 << false << 3;
+    QTest::newRow("one step from the end, a hint and a wrong press") << 65 << true << 1;
+    QTest::newRow("complete") << 66 << false << 0;
+}
+
+// A screen that shows what another showed, and rules resumed on it from the first rules' state,
+// play on exactly as the first do.
+void TestPuzzle::resumePlaysOnAsBefore()
+{
+    QFETCH(int, stepsPlayed);
+    QFETCH(bool, hintShown);
+    QFETCH(int, wrongPresses);
+    playSteps(stepsPlayed);
+    for (int press = 0; press < wrongPresses; ++press)
+        puzzle->boardPress(press % 2 ? 60 : 1);
+    if (hintShown)
+        puzzle->hintPress();
+
+    FakeScreen shown;
+    for (int button = 1; button <= BookTable::ButtonCount; ++button) {
+        shown.setBoardText(button, screen->boardText(button));
+        shown.setBoardFillColor(button, screen->fillColor(button));
+    }
+    shown.setLabelText(BoardLabel::AFLabel1, screen->hintLabel());
+    shown.setLabelText(BoardLabel::AFLabel3, screen->scoreLabel());
+    Puzzle resumed(shown);
+    QVERIFY(resumed.resume(puzzle->step(), puzzle->score(), puzzle->swapText()));
+    QVERIFY(shown.snapshot() == screen->snapshot());
+
+    for (int step = puzzle->step(); step <= BookTable::StepCount; ++step) {
+        for (Puzzle *rules : { puzzle.get(), &resumed }) {
+            rules->boardPress(1);
+            rules->boardPress(BookTable::sourceButton(step));
+        }
+        QVERIFY2(shown.snapshot() == screen->snapshot(), qPrintable(QString("after step %1").arg(step)));
+        QCOMPARE(resumed.score(), puzzle->score());
+    }
+    puzzle->resetPress();
+    resumed.resetPress();
+    QVERIFY(shown.snapshot() == screen->snapshot());
+    QCOMPARE(resumed.step(), 1);
+}
+
+void TestPuzzle::resumeRefusesWhatCannotBe_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("score");
+
+    QTest::newRow("step 0") << 0 << 0;
+    QTest::newRow("past the complete step") << BookTable::CompleteStep + 1 << 0;
+    QTest::newRow("score over 16 bits") << 2 << 32768;
+    QTest::newRow("score under 16 bits") << 2 << -32769;
+}
+
+void TestPuzzle::resumeRefusesWhatCannotBe()
+{
+    QFETCH(int, step);
+    QFETCH(int, score);
+    playSteps(3);
+    QVERIFY(!puzzle->resume(step, score, "Gen"));
+    QCOMPARE(puzzle->step(), 4);
+    QCOMPARE(puzzle->score(), 30);
+    QVERIFY(screen->operations.empty());
+}
 QTEST_GUILESS_MAIN(TestPuzzle)
 #include "tst_puzzle.moc"
