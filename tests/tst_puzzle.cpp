@@ -324,7 +324,6 @@ void TestPuzzle::scoreStopsAtItsFloor()
     QCOMPARE(qs(screen->scoreLabel()), QString::number(-32768 + MoveReward - PressCost));
 }
 
-
 void TestPuzzle::resumePlaysOnAsBefore_data()
 {
     QTest::addColumn<int>("stepsPlayed");

@@ -171,6 +171,58 @@
         return {};
     };
 
+    // The game as the player left it, for a tab that the browser discarded in the background (a
+    // phone does, to save memory) and loads again when the player comes back to it. It is kept in
+    // the tab's session storage while the page is hidden, and only then: shown again, or gone (a
+    // reload, a link, the tab closed), the page lets it go, and a new tab and a reload start a new
+    // game. Storage refused (a private window) or full: nothing is kept, and the game plays as ever.
+    const KeptGame = "bookorder-game";
+    // From the page's going away (which hides it, too) until it is shown again from the back-forward
+    // cache: nothing to keep.
+    let leaving = false;
+    const keepGame = (event) => {
+        if (event.type === "pagehide" || event.type === "pageshow")
+            leaving = event.type === "pagehide";
+        try {
+            if (leaving || document.visibilityState !== "hidden") {
+                window.sessionStorage.removeItem(KeptGame);
+                return;
+            }
+            const focused = form.contains(document.activeElement) ? document.activeElement : null;
+            window.sessionStorage.setItem(KeptGame, JSON.stringify({
+                game: game.UTF8ToString(game._savedGame()),
+                focus: focused ? focused.id : "",
+                marked: focused ? focused.matches(":focus-visible") : false,
+            }));
+        } catch {
+            // Not kept: the game goes on.
+        }
+    };
+    const takeKeptGame = () => {
+        if (!document.wasDiscarded)
+            return null;
+        try {
+            const kept = JSON.parse(window.sessionStorage.getItem(KeptGame));
+            window.sessionStorage.removeItem(KeptGame);
+            return kept && typeof kept.game === "string" ? kept : null;
+        } catch {
+            return null;
+        }
+    };
+    // The rules take up the kept game through the page's board and their own state; the focus
+    // goes back where it was, its mark shown as it was.
+    const resumeKeptGame = (rules) => {
+        const kept = takeKeptGame();
+        if (!kept)
+            return;
+        rules.savedGame = kept.game;
+        const resumed = rules._resumeGame() === 1;
+        delete rules.savedGame;
+        const focused = resumed && kept.focus ? document.getElementById(kept.focus) : null;
+        if (focused && form.contains(focused))
+            focused.focus({ preventScroll: true, focusVisible: kept.marked === true });
+    };
+
     const startRules = () => {
         if (typeof WebAssembly !== "object")
             return fail("unsupported");
@@ -181,10 +233,14 @@
             createBookOrder({ instantiateWasm: instantiateRules }).then((rules) => {
                 try {
                     rules._startGame();
+                    resumeKeptGame(rules);
                 } catch {
                     return fail("start");
                 }
                 game = rules;
+                document.addEventListener("visibilitychange", keepGame);
+                window.addEventListener("pagehide", keepGame);
+                window.addEventListener("pageshow", keepGame);
                 form.setAttribute("data-ready", "");
                 waiting.splice(0).forEach((action) => action(rules));
                 return undefined;

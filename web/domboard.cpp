@@ -207,11 +207,16 @@ std::string DomBoard::labelText(BoardLabel label) const
     return readText(labelId(label));
 }
 
+bool DomBoard::isPlaced(int button) const
+{
+    return domIsFilled(buttonId(button).c_str(), red(FilledColor), green(FilledColor), blue(FilledColor));
+}
+
 void DomBoard::describeBoardButton(int button)
 {
     const std::string id = buttonId(button);
-    const bool placed = domIsFilled(id.c_str(), red(FilledColor), green(FilledColor), blue(FilledColor));
-    const std::string description = SpokenAnswers::buttonDescription(button, readText(id.c_str()), placed);
+    const std::string description
+        = SpokenAnswers::buttonDescription(button, readText(id.c_str()), isPlaced(button));
     domDescribe(id.c_str(), description.data(), static_cast<int>(description.size()));
 }
 

@@ -16,6 +16,8 @@ public:
 
     // What a label shows, as the player sees it.
     std::string labelText(BoardLabel label) const;
+    // Whether board button `button` (1 to 66) shows a placed slot's fill.
+    bool isPlaced(int button) const;
     // Gives board button `button` (1 to 66) what a screen reader says of it beyond its text.
     void describeBoardButton(int button);
     // Hands `answer` to the page's live region, for a screen reader to say.

@@ -5,6 +5,9 @@
 #include "domboard.h"
 #include "puzzle.h"
 
+#include <string>
+#include <string_view>
+
 class PageGame {
 public:
     // The page shows the starting board; the rules start, and every button is described.
@@ -15,6 +18,13 @@ public:
     void resetPress();
     // The score and how far the board has come, asked for by the player; the game does not change.
     void scoreAsked();
+
+    // The game as it stands, as text the page keeps for its tab: what the page's board shows and
+    // the rules' own state, read from each.
+    std::string saved() const;
+    // Takes up the game that `saved` holds: the board and labels written to the page, the rules'
+    // state given back to them. False, and nothing changes, where it holds no game of this page.
+    bool resume(std::string_view saved);
 
 private:
     DomBoard board;

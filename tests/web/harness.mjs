@@ -2,7 +2,8 @@
 // What every page test shares: the site, its server, one Chromium, the rules oracle, the page's
 // board read back, and the mouse, touch and keyboard presses of a player.
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, accessSync, appendFileSync, constants, readFileSync, utimesSync } from 'node:fs';
+import { existsSync, accessSync, appendFileSync, constants, mkdtempSync, readFileSync, rmSync, utimesSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createServer, connect } from 'node:net';
 import { createInterface } from 'node:readline';
 import { dirname, join, delimiter } from 'node:path';
@@ -171,17 +172,22 @@ export function withSiteAndBrowser({ before, after }, { root } = {}) {
     return session;
 }
 
-// A page in a context of its own, with every console error and warning and every uncaught error
-// it prints kept for `close`, which fails the test when there was any.
-export async function openPage(browser, contextOptions = {}) {
-    const context = await browser.newContext(contextOptions);
-    const page = await context.newPage();
-    const problems = [];
+// Keeps every console error and warning and every uncaught error that `page` prints in `problems`.
+export function watchProblems(page, problems) {
     page.on('console', (message) => {
         if (message.type() === 'error' || message.type() === 'warning')
             problems.push(`console ${message.type()}: ${message.text()}`);
     });
     page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
+    return problems;
+}
+
+// A page in a context of its own, with every console error and warning and every uncaught error
+// it prints kept for `close`, which fails the test when there was any.
+export async function openPage(browser, contextOptions = {}) {
+    const context = await browser.newContext(contextOptions);
+    const page = await context.newPage();
+    const problems = watchProblems(page, []);
     return {
         context,
         page,
@@ -192,6 +198,92 @@ export async function openPage(browser, contextOptions = {}) {
             const unexpected = problems.filter((problem) => !expected || !expected.test(problem));
             if (unexpected.length)
                 throw new Error(`the page printed:\n  ${unexpected.join('\n  ')}`);
+        },
+    };
+}
+
+// Chromium with tabs as a player has them, in a profile of its own: a tab put in the background
+// is hidden, and the browser may discard it and load it again when the player comes back, as a
+// phone does. Playwright keeps every page it drives visible (its focus emulation), so this one is
+// driven without its defaults, through the DevTools port Chromium picks, and its tabs through a
+// small extension (tests/web/tabs). `tab` names the page's tab by its address.
+export async function launchTabbedChromium() {
+    const { chromium } = await playwright();
+    const profile = mkdtempSync(join(tmpdir(), 'bookorder-profile-'));
+    const extension = join(ProjectRoot, 'tests', 'web', 'tabs');
+    // Without the sandbox, as Playwright starts Chromium by default.
+    const child = spawn(chromiumPath(), ['--headless', '--no-sandbox', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
+        ...ChromiumArguments, `--disable-extensions-except=${extension}`, `--load-extension=${extension}`, 'about:blank'],
+    { stdio: 'ignore' });
+    const stop = () => {
+        if (child.exitCode === null && child.signalCode === null)
+            child.kill('SIGTERM');
+    };
+    process.on('exit', stop);
+    const portFile = join(profile, 'DevToolsActivePort');
+    const started = Date.now();
+    while (!existsSync(portFile) || !readFileSync(portFile, 'utf8').includes('\n')) {
+        if (child.exitCode !== null || Date.now() - started > 20000)
+            throw new Error(`Chromium wrote no DevTools port in ${profile} (exit ${child.exitCode})`);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    const port = readFileSync(portFile, 'utf8').split('\n')[0];
+    const browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`, { noDefaults: true });
+    const context = browser.contexts()[0];
+    const tabs = context.serviceWorkers().find((worker) => worker.url().startsWith('chrome-extension://'))
+        ?? await context.waitForEvent('serviceworker', { timeout: 10000 });
+    const onTabs = (body, argument) => tabs.evaluate(body, argument);
+    // The page that `opening` brings at `url` beside those there were before.
+    const newPageAt = async (url, opening) => {
+        const before = new Set(context.pages());
+        await opening();
+        const started = Date.now();
+        for (;;) {
+            const page = context.pages().find((each) => !before.has(each) && each.url() === url);
+            if (page)
+                return page;
+            if (Date.now() - started > 10000)
+                throw new Error(`no new page at ${url} in 10 s`);
+            await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+    };
+    return {
+        context,
+        // Opens a blank tab in front of the page's, which goes to the background.
+        toBackground: (url) => onTabs(async (address) => {
+            const tab = (await chrome.tabs.query({})).find((each) => each.url === address);
+            await chrome.tabs.create({ windowId: tab.windowId, url: 'about:blank', active: true });
+        }, url),
+        // Discards the page's tab, in the background, as Chromium does to save memory.
+        discard: (url) => onTabs(async (address) => {
+            const tab = (await chrome.tabs.query({})).find((each) => each.url === address);
+            return (await chrome.tabs.discard(tab.id))?.discarded === true;
+        }, url),
+        // The player comes back to the page's tab; resolves to its page, a new one if it loads again.
+        toFront: async (url, reloads) => {
+            const front = () => onTabs(async (address) => {
+                const tab = (await chrome.tabs.query({})).find((each) => each.url === address);
+                await chrome.tabs.update(tab.id, { active: true });
+            }, url);
+            return reloads ? newPageAt(url, front) : front();
+        },
+        // A copy of the page's tab, as the tab strip's Duplicate makes: its history and session
+        // storage go with it.
+        duplicate: (url) => newPageAt(url, () => onTabs(async (address) => {
+            const tab = (await chrome.tabs.query({})).find((each) => each.url === address);
+            const copy = await chrome.tabs.duplicate(tab.id);
+            await chrome.tabs.update(copy.id, { active: true });
+        }, url)),
+        close: async () => {
+            const ended = new Promise((resolve) => (child.exitCode !== null || child.signalCode !== null
+                ? resolve() : child.once('exit', resolve)));
+            // Closed as a player closes it, so that it is done with its profile when it ends.
+            await browser.newBrowserCDPSession().then((session) => session.send('Browser.close')).catch(stop);
+            const timer = setTimeout(stop, 10000);
+            await ended;
+            clearTimeout(timer);
+            // Chromium's helper processes may still be writing to the profile for a moment.
+            rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
         },
     };
 }

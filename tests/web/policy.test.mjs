@@ -1,16 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the page may do beyond the board: no request outside its origin, a Content-Security-Policy
-// that stops what it forbids, and nothing kept in cookies or storage.
+// that stops what it forbids, no cookie, and nothing kept but the game, in the tab's session
+// storage, while the page is hidden and for the page loaded again after a discard.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { withSiteAndBrowser, openPage, gotoBoard, clickOn } from './harness.mjs';
+import { withSiteAndBrowser, openPage, gotoBoard, clickOn, launchTabbedChromium } from './harness.mjs';
 
 const session = withSiteAndBrowser({ before, after });
 
-test('every request stays on the page\'s origin, and nothing is kept in cookies or storage', async () => {
+// Every call the page makes on a storage, with the event it came in, whether the page was loaded
+// again after a discard, and whether it was hidden.
+function recordStorage() {
+    const calls = [];
+    Object.defineProperty(window, '__storageCalls', { value: calls });
+    for (const method of ['getItem', 'setItem', 'removeItem', 'clear', 'key']) {
+        const original = Storage.prototype[method];
+        Storage.prototype[method] = function (...args) {
+            calls.push({ storage: this === window.sessionStorage ? 'session' : 'local', method,
+                event: window.event?.type ?? '', discarded: document.wasDiscarded, hidden: document.hidden });
+            return original.apply(this, args);
+        };
+    }
+}
+
+// What the page keeps: cookies, both storages and the databases.
+const kept = (page) => page.evaluate(async () => ({
+    cookie: document.cookie,
+    local: localStorage.length,
+    session: Object.keys(sessionStorage),
+    databases: indexedDB.databases ? (await indexedDB.databases()).map((database) => database.name) : [],
+}));
+
+// A storage call on a path that has nothing to do with a discard, in words; empty when none.
+const DiscardEvents = ['visibilitychange', 'pagehide'];
+const strayCalls = (calls) => calls.filter((call) => call.storage !== 'session'
+    || !(DiscardEvents.includes(call.event) || call.discarded)).map((call) => JSON.stringify(call));
+
+test('every request stays on the page\'s origin, and after a reload nothing is kept in cookies or storage', async () => {
     const { context, page, close } = await openPage(session.browser, { viewport: { width: 320, height: 320 } });
     const requests = [];
     context.on('request', (request) => requests.push(request.url()));
+    await context.addInitScript(recordStorage);
     try {
         await gotoBoard(page, session.server.url);
         await page.evaluate(() => navigator.serviceWorker.ready);
@@ -25,17 +55,44 @@ test('every request stays on the page\'s origin, and nothing is kept in cookies 
         assert.ok(requests.length > 0, 'no request was recorded at all');
 
         assert.deepEqual(await context.cookies(), [], 'cookies');
-        const kept = await page.evaluate(async () => ({
-            cookie: document.cookie,
-            local: localStorage.length,
-            session: sessionStorage.length,
-            databases: indexedDB.databases ? (await indexedDB.databases()).map((database) => database.name) : [],
-        }));
-        assert.deepEqual(kept, { cookie: '', local: 0, session: 0, databases: [] }, 'what the page keeps');
+        assert.deepEqual(await kept(page), { cookie: '', local: 0, session: [], databases: [] }, 'what the page keeps');
+        assert.deepEqual(strayCalls(await page.evaluate(() => window.__storageCalls)), [], 'storage calls outside a hide, a show and a discarded page\'s load');
         const files = new Set(requests.map((url) => new URL(url).pathname));
         console.log(`policy: ${requests.length} requests, all to ${session.server.origin} (${[...files].sort().join(' ')}); no cookie, no storage`);
     } finally {
         await close();
+    }
+});
+
+test('the page keeps only its game, in the tab\'s session storage, while hidden and for a discarded tab', async () => {
+    const tabs = await launchTabbedChromium();
+    try {
+        await tabs.context.addInitScript(recordStorage);
+        const url = session.server.url;
+        const page = tabs.context.pages()[0];
+        await gotoBoard(page, url);
+        for (const button of [30, 26, 1])
+            await clickOn(page, `AFButton${button}`);
+        await tabs.toBackground(url);
+        const hidden = await kept(page);
+        await tabs.toFront(url, false);
+        const shown = await kept(page);
+        await tabs.toBackground(url);
+        const calls = await page.evaluate(() => window.__storageCalls);
+        await tabs.discard(url);
+        const again = await tabs.toFront(url, true);
+        await again.waitForSelector('#BoardForm[data-ready]', { timeout: 10000 });
+        const afterDiscard = await kept(again);
+        calls.push(...await again.evaluate(() => window.__storageCalls));
+        assert.deepEqual(await tabs.context.cookies(), [], 'cookies');
+        assert.deepEqual({ ...hidden, session: hidden.session.length }, { cookie: '', local: 0, session: 1, databases: [] }, 'what a hidden page keeps');
+        assert.deepEqual(shown, { cookie: '', local: 0, session: [], databases: [] }, 'what the page keeps once shown again');
+        assert.deepEqual(afterDiscard, shown, 'what the page keeps once it has taken up its game after a discard');
+        assert.deepEqual(strayCalls(calls), [], 'storage calls outside a hide, a show and a discarded page\'s load');
+        const paths = [...new Set(calls.map((call) => `${call.method} ${call.event || (call.discarded ? 'load after a discard' : '')}`))];
+        console.log(`policy: a hidden page keeps ${JSON.stringify(hidden.session)} in session storage alone, gone once it is shown or has taken it up after a discard; storage calls: ${paths.join(', ')}`);
+    } finally {
+        await tabs.close();
     }
 });
 
