@@ -80,12 +80,21 @@ void PageGame::scoreAsked()
 
 std::string PageGame::saved() const
 {
+    // One field a line, each written with the same append: the page's code stays small.
     std::string text(SavedHeader);
-    text += '\n' + std::to_string(rules.step()) + '\n' + std::to_string(rules.score()) + '\n';
-    text += rules.swapText();
-    text += '\n' + board.labelText(BoardLabel::AFLabel1) + '\n' + board.labelText(BoardLabel::AFLabel3);
-    for (int button = 1; button <= BookTable::ButtonCount; ++button)
-        text += (board.isPlaced(button) ? "\n1 " : "\n0 ") + board.boardText(button);
+    const auto line = [&text](std::string_view field) {
+        text += '\n';
+        text += field;
+    };
+    line(std::to_string(rules.step()));
+    line(std::to_string(rules.score()));
+    line(rules.swapText());
+    line(board.labelText(BoardLabel::AFLabel1));
+    line(board.labelText(BoardLabel::AFLabel3));
+    for (int button = 1; button <= BookTable::ButtonCount; ++button) {
+        line(board.isPlaced(button) ? "1 " : "0 ");
+        text += board.boardText(button);
+    }
     return text;
 }
 
