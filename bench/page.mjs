@@ -52,7 +52,7 @@ const SOURCE_BUTTONS = [
     61, 55, 47, 48, 49, 57, 58, 65, 65, 62, 65, 64, 64, 58, 66, 63, 66, 65, 65, 66, 66, 66,
 ];
 const FINAL_SCORE = '660';
-const BYTES_GOAL = 64 * 1024;
+const BYTES_GOAL = 32 * 1024;
 const PAINT_GOAL = 1.5;
 // The closed network refuses Chromium's background connections; these keep it from trying.
 const CHROMIUM_ARGS = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -442,8 +442,8 @@ function report(results, settings, last) {
     };
 
     const [gzip, gzipBare] = figure(run => kib(run.gzip));
-    add('first visit, gzipped (KiB)', [gzip, gzipBare], '≤ 64 KiB',
-        gzip * 1024 <= BYTES_GOAL ? 'yes' : `no: ${(gzip - 64).toFixed(1)} KiB over`);
+    add('first visit, gzipped (KiB)', [gzip, gzipBare], `≤ ${BYTES_GOAL / 1024} KiB`,
+        gzip * 1024 <= BYTES_GOAL ? 'yes' : `no: ${(gzip - BYTES_GOAL / 1024).toFixed(1)} KiB over`);
     add('…its distinct files, gzipped (KiB)', figure(run => kib(run.distinct)));
     add('first visit, as served (KiB)', figure(run => kib(run.raw)));
     add('responses on first visit', figure(run => run.requests), '', '', 0);
