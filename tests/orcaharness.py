@@ -32,6 +32,10 @@ KEY_GAP = 1.5
 MOVE_GAP = 0.5
 
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?$")
+# Where Orca takes a page as loaded: it says "Finished loading", or, in Orca 48 when it is in focus
+# mode already, its log says that it leaves that out.
+LOADED = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - "
+                    r"(?:SPEECH OUTPUT: 'Finished loading|WEB: Not presenting due to focus mode for)")
 
 # The exit status CTest counts as a skip.
 SKIPPED = 77
@@ -86,8 +90,8 @@ class Target:
     settle = 3
     # Whether the first key waits, after that, until Orca has done reading (its log stops growing).
     quiet_first = False
-    # Instead: seconds after Orca said "Finished loading" at which the first key goes, each on a
-    # launch of its own, as a player who does not wait for Orca's reading of the page.
+    # Instead: seconds after Orca took the page as loaded ("Finished loading") at which the first
+    # key goes, each on a launch of its own, as a player who does not wait for Orca's reading.
     after_loading = []
 
     def __init__(self, argument):
@@ -107,7 +111,7 @@ class Target:
         close_window(scratch, program)
 
     def rounds(self):
-        """The launches, each named by its first key's wait after "Finished loading", or None."""
+        """The launches, each named by its first key's wait after the page loaded, or None."""
         return self.after_loading or [None]
 
     def check(self, scratch, words, before):
@@ -197,14 +201,14 @@ def a11y_listeners(address):
 
 class OrcaLog:
     """Orca's debug log, read as Orca writes it: through a terminal, which Orca writes line by
-    line, copied to a file, with what it said picked out as it comes."""
+    line, copied to a file, with the times Orca took a page as loaded picked out as they come."""
 
     def __init__(self, path):
         self.master, self.slave = os.openpty()
         # Raw: the lines come as Orca wrote them, with no carriage returns added.
         tty.setraw(self.slave)
         self.device = os.ttyname(self.slave)
-        self.spoken = []
+        self.loaded = []
         self.lock = threading.Lock()
         self.copier = threading.Thread(target=self.copy, args=(path,), daemon=True)
         self.copier.start()
@@ -224,22 +228,21 @@ class OrcaLog:
                 log.flush()
                 *lines, pending = (pending + data).split(b"\n")
                 for line in lines:
-                    match = SPEECH.match(line.decode(errors="replace"))
+                    match = LOADED.match(line.decode(errors="replace"))
                     if match:
                         with self.lock:
-                            self.spoken.append((seconds_of_day(*match.group(1, 2, 3)), match.group(4).strip()))
+                            self.loaded.append(seconds_of_day(*match.group(1, 2, 3)))
 
-    def wait_for_speech(self, start, since, seconds):
-        """The time of day at which Orca said words beginning with `start`, after `since`."""
+    def wait_for_loaded(self, since, seconds):
+        """The time of day at which Orca took a page as loaded, after `since`."""
         found = []
 
-        def said():
+        def loaded():
             with self.lock:
-                found[:] = [when for when, text in self.spoken
-                            if text.startswith(start) and (when >= since or when < since - 3600)]
+                found[:] = [when for when in self.loaded if when >= since or when < since - 3600]
             return bool(found)
 
-        wait_for(said, seconds, f"Orca to say {start!r}")
+        wait_for(loaded, seconds, "Orca to take the page as loaded")
         return found[0] + (86400 if found[0] < since - 3600 else 0)
 
     def close(self):
@@ -289,7 +292,7 @@ def play_inside(target, scratch):
                     if target.quiet_first:
                         wait_until_quiet(f"{scratch}/orca.log")
                 else:
-                    loaded = log.wait_for_speech("Finished loading", since, 30)
+                    loaded = log.wait_for_loaded(since, 30)
                     time.sleep(max(0.0, loaded + after - now_of_day()))
                 rounds.append({"after": after, "since": since, "sent": play(target.game(words))})
                 # The target first, so that no key of Orca's shutdown goes through it.
@@ -406,6 +409,11 @@ def speech_lines(log_path):
     return spoken
 
 
+def loaded_times(log_path):
+    with open(log_path, errors="replace") as log:
+        return [seconds_of_day(*match.group(1, 2, 3)) for match in map(LOADED.match, log) if match]
+
+
 def orca_major():
     # Read from Orca's package: starting Orca, even for --version, may stop a running one.
     version = subprocess.run(["/usr/bin/python3", "-c", "from orca import orca_platform; print(orca_platform.version)"],
@@ -414,7 +422,7 @@ def orca_major():
     return int(found.group(1)) if found else 0
 
 
-# How far the first key may miss its time after "Finished loading".
+# How far the first key may miss its time after the page loaded.
 LATE = 0.3
 
 
@@ -422,6 +430,7 @@ def check(target, scratch, words):
     with open(f"{scratch}/keys.json") as times:
         rounds = json.load(times)
     spoken = speech_lines(f"{scratch}/orca.log")
+    loads = loaded_times(f"{scratch}/orca.log")
     failures = []
     befores = []
     for round_ in rounds:
@@ -430,14 +439,14 @@ def check(target, scratch, words):
             since, sent = since + 86400, [when + 86400 for when in sent]
         heading = ""
         if round_["after"] is not None:
-            loaded = [when for when, text in spoken if since <= when < sent[0] and text.startswith("Finished loading")]
+            loaded = [when for when in loads if since <= when < sent[0]]
             waited = sent[0] - loaded[0] if loaded else None
-            heading = f"[first key {round_['after']} s after 'Finished loading'] "
+            heading = f"[first key {round_['after']} s after loading] "
             if waited is None or abs(waited - round_["after"]) > LATE:
                 failures.append(f"{heading}the first key went {waited if waited is None else round(waited, 2)} s "
-                                f"after Orca said 'Finished loading'")
-            elif waited is not None:
-                heading = f"[first key {waited:.2f} s after 'Finished loading'] "
+                                f"after Orca took the page as loaded")
+            else:
+                heading = f"[first key {waited:.2f} s after loading] "
         before = [text for when, text in spoken if since <= when < sent[0]]
         befores.append(before)
         print(f"{heading}Orca before the first key: " + " | ".join(repr(text) for text in before))
