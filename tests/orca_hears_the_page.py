@@ -25,8 +25,7 @@ class Page(orcaharness.Target):
     name = "page"
     tools = ["chromium"]
     # A player who presses Tab as the page loads, with Orca's default settings (its reading of a
-    # page as it loads on): before Orca would start reading, while it would be reading, and later;
-    # the page opens in focus mode, so Orca 48 then leaves out its "Finished loading".
+    # page as it loads on): before Orca would start reading, while it would be reading, and later.
     after_loading = [0.5, 2, 5]
 
     def words(self, major):

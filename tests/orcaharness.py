@@ -32,10 +32,12 @@ KEY_GAP = 1.5
 MOVE_GAP = 0.5
 
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?$")
-# Where Orca takes a page as loaded: it says "Finished loading", or, in Orca 48 when it is in focus
-# mode already, its log says that it leaves that out.
+# Where Orca takes a page as loaded: it says "Finished loading" on the document's end of busy, and
+# handles its load-complete a few milliseconds later. Orca 48 drops a busy change that comes within
+# 0.1 s of another unless the document has the focus, and then says nothing: the load-complete
+# stays.
 LOADED = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - "
-                    r"(?:SPEECH OUTPUT: 'Finished loading|WEB: Not presenting due to focus mode for)")
+                    r"(?:SPEECH OUTPUT: 'Finished loading|WEB: Updating loading state and resetting live regions)")
 
 # The exit status CTest counts as a skip.
 SKIPPED = 77
