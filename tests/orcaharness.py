@@ -6,9 +6,9 @@
 # in a scratch home: a virtual X server, a D-Bus session, the AT-SPI bus and registry, a window
 # manager, speech-dispatcher with only its silent dummy module, then Orca and the target. Orca
 # writes its debug log to a terminal, which it writes line by line (a file it writes in blocks),
-# and the test copies it to a file as it comes, so that it can wait for what Orca said. The keys
-# are sent at a steady pace, each one's time noted, and the log is read afterwards: whatever Orca
-# spoke between one key and the next is that key's answer.
+# and the test copies it to a file as it comes, so that it can wait for Orca to load a page. The
+# keys are sent at a steady pace, each one's time noted, and the log is read afterwards: whatever
+# Orca spoke between one key and the next is that key's answer.
 
 import datetime
 import json
@@ -90,8 +90,6 @@ class Target:
     window = "^Book Order$"
     # Time for Orca to read the window and its focus as they come up.
     settle = 3
-    # Whether the first key waits, after that, until Orca has done reading (its log stops growing).
-    quiet_first = False
     # Instead: seconds after Orca took the page as loaded ("Finished loading") at which the first
     # key goes, each on a launch of its own, as a player who does not wait for Orca's reading.
     after_loading = []
@@ -291,8 +289,6 @@ def play_inside(target, scratch):
                 subprocess.run(["xdotool", "windowactivate", "--sync", window], timeout=10, check=True)
                 if after is None:
                     time.sleep(target.settle)
-                    if target.quiet_first:
-                        wait_until_quiet(f"{scratch}/orca.log")
                 else:
                     loaded = log.wait_for_loaded(since, 30)
                     time.sleep(max(0.0, loaded + after - now_of_day()))
@@ -318,22 +314,6 @@ def play_inside(target, scratch):
         for process in reversed(started):
             stop(process)
         log.close()
-
-
-def wait_until_quiet(log_path, still=2.0, seconds=90):
-    """Waits until Orca's log has not grown for `still` seconds. Orca writes it in blocks, but
-    while it reads a page it writes hundreds of lines an object, so a log that stops growing is
-    an Orca that has stopped working."""
-    deadline = time.monotonic() + seconds
-    size, since = -1, time.monotonic()
-    while time.monotonic() < deadline:
-        now = os.path.getsize(log_path) if os.path.exists(log_path) else 0
-        if now != size:
-            size, since = now, time.monotonic()
-        elif time.monotonic() - since >= still:
-            return
-        time.sleep(0.1)
-    raise TimeoutError(f"gave up after {seconds} s waiting for Orca to finish reading")
 
 
 def close_window(scratch, program):
