@@ -9,6 +9,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 import orcaharness
 from orcaharness import Press
@@ -23,10 +24,9 @@ CONSOLE = re.compile(r"^\[[^]]*:CONSOLE(?:\(\d+\)|:\d+)\] .*$", re.M)
 class Page(orcaharness.Target):
     name = "page"
     tools = ["chromium"]
-    # The page loads and its rules start; Orca 48 then reads the whole page aloud (its Say All on
-    # load), and a Tab before it is done would not leave its browse mode.
-    settle = 2
-    quiet_first = True
+    # A player who presses Tab as the page loads, with Orca's default settings (its reading of a
+    # page as it loads on): before Orca would start reading, while it would be reading, and later.
+    after_loading = [0.5, 2, 5]
 
     def words(self, major):
         return orcaharness.OrcaWords(major, letters=True)
@@ -34,11 +34,12 @@ class Page(orcaharness.Target):
     def game(self, words):
         """After each key Orca must say its echo, then the focus reading, or what it says of the
         focused button's change, then the game's answer, and nothing else. The page opens with
-        the focus on the document; Tab enters the board on 1 Chronicles, slot 1."""
+        the focus on the board's toolbar, so Orca is in its focus mode from the start and does
+        not read the page; Tab goes on to 1 Chronicles, slot 1, and the focus stays there."""
         return [
-            Press("Tab", [words.button("1Ch"), "1 Chronicles, slot 1.", "Focus mode"],
-                  "Tab into the board: Orca leaves its browse mode for the board's toolbar, coming from "
-                  "the instructions after the board, where its reading of the page ended", context=True),
+            Press("Tab", [words.button("1Ch"), "1 Chronicles, slot 1."],
+                  "Tab from the board to its first button, in Orca's focus mode since the page loaded",
+                  context=True),
             Press("space", [], "an inert press: the game does nothing, so nothing more is said"),
             Press("Down Down Down Down Right Right Right Right Right", [words.button("Gen"), "Genesis, slot 30."],
                   "the arrows walk to Genesis", ends=True),
@@ -69,7 +70,9 @@ class Page(orcaharness.Target):
         if not address.startswith("http://127.0.0.1:"):
             orcaharness.stop(server)
             raise OSError(f"the page's server did not say where it listens: {address!r}")
-        command = ["chromium", f"--user-data-dir={scratch}/chromium", "--no-first-run", "--no-default-browser-check",
+        # A profile of its own each launch: each is a first visit.
+        profile = tempfile.mkdtemp(dir=scratch, prefix="chromium-")
+        command = ["chromium", f"--user-data-dir={profile}", "--no-first-run", "--no-default-browser-check",
                    "--password-store=basic", "--disable-background-networking", "--disable-component-update",
                    "--disable-sync", "--disable-quic",
                    # Without it Chromium builds its accessibility tree late, and Orca meets a
@@ -81,7 +84,7 @@ class Page(orcaharness.Target):
         if os.getuid() == 0:
             # Chromium's sandbox refuses to run as root.
             command.insert(1, "--no-sandbox")
-        with open(f"{scratch}/chromium.err", "w") as errors:
+        with open(f"{scratch}/chromium.err", "a") as errors:
             browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=errors)
         return [browser, server]
 

@@ -5,9 +5,10 @@
 # to press and what Orca must say after each. The rest is here. The desktop is built from nothing
 # in a scratch home: a virtual X server, a D-Bus session, the AT-SPI bus and registry, a window
 # manager, speech-dispatcher with only its silent dummy module, then Orca and the target. Orca
-# writes its log in blocks and only completely when it exits, so the keys are sent at a steady
-# pace, each one's time noted, and the log is read afterwards: whatever Orca spoke between one
-# key and the next is that key's answer.
+# writes its debug log to a terminal, which it writes line by line (a file it writes in blocks),
+# and the test copies it to a file as it comes, so that it can wait for Orca to load a page. The
+# keys are sent at a steady pace, each one's time noted, and the log is read afterwards: whatever
+# Orca spoke between one key and the next is that key's answer.
 
 import datetime
 import json
@@ -19,7 +20,9 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import tty
 from dataclasses import dataclass
 
 # Orca speaks 100 to 150 ms after a key; a reset that renames many buttons keeps it busy longer.
@@ -29,6 +32,12 @@ KEY_GAP = 1.5
 MOVE_GAP = 0.5
 
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(\{.*\})?$")
+# Where Orca takes a page as loaded: it says "Finished loading" on the document's end of busy, and
+# handles its load-complete a few milliseconds later. Orca 48 drops a busy change that comes within
+# 0.1 s of another unless the document has the focus, and then says nothing: the load-complete
+# stays.
+LOADED = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - "
+                    r"(?:SPEECH OUTPUT: 'Finished loading|WEB: Updating loading state and resetting live regions)")
 
 # The exit status CTest counts as a skip.
 SKIPPED = 77
@@ -81,8 +90,9 @@ class Target:
     window = "^Book Order$"
     # Time for Orca to read the window and its focus as they come up.
     settle = 3
-    # Whether the first key waits, after that, until Orca has done reading (its log stops growing).
-    quiet_first = False
+    # Instead: seconds after Orca took the page as loaded ("Finished loading") at which the first
+    # key goes, each on a launch of its own, as a player who does not wait for Orca's reading.
+    after_loading = []
 
     def __init__(self, argument):
         self.argument = argument
@@ -99,6 +109,10 @@ class Target:
 
     def close(self, scratch, program):
         close_window(scratch, program)
+
+    def rounds(self):
+        """The launches, each named by its first key's wait after the page loaded, or None."""
+        return self.after_loading or [None]
 
     def check(self, scratch, words, before):
         """Failures of the target's own, given what Orca said before the first key."""
@@ -185,8 +199,74 @@ def a11y_listeners(address):
         capture_output=True, text=True, check=False).stdout
 
 
+class OrcaLog:
+    """Orca's debug log, read as Orca writes it: through a terminal, which Orca writes line by
+    line, copied to a file, with the times Orca took a page as loaded picked out as they come."""
+
+    def __init__(self, path):
+        self.master, self.slave = os.openpty()
+        # Raw: the lines come as Orca wrote them, with no carriage returns added.
+        tty.setraw(self.slave)
+        self.device = os.ttyname(self.slave)
+        self.loaded = []
+        self.lock = threading.Lock()
+        self.copier = threading.Thread(target=self.copy, args=(path,), daemon=True)
+        self.copier.start()
+
+    def copy(self, path):
+        pending = b""
+        with open(path, "wb") as log:
+            while True:
+                try:
+                    data = os.read(self.master, 65536)
+                except OSError:
+                    # The terminal is gone: Orca has closed it, and so has the test.
+                    break
+                if not data:
+                    break
+                log.write(data)
+                log.flush()
+                *lines, pending = (pending + data).split(b"\n")
+                for line in lines:
+                    match = LOADED.match(line.decode(errors="replace"))
+                    if match:
+                        with self.lock:
+                            self.loaded.append(seconds_of_day(*match.group(1, 2, 3)))
+
+    def wait_for_loaded(self, since, seconds):
+        """The time of day at which Orca took a page as loaded, after `since`."""
+        found = []
+
+        def loaded():
+            with self.lock:
+                found[:] = [when for when in self.loaded if when >= since or when < since - 3600]
+            return bool(found)
+
+        wait_for(loaded, seconds, "Orca to take the page as loaded")
+        return found[0] + (86400 if found[0] < since - 3600 else 0)
+
+    def close(self):
+        os.close(self.slave)
+        self.copier.join(10)
+        os.close(self.master)
+
+
+def play(presses):
+    """Sends the presses; returns the time of day of each, and of the end."""
+    sent = []
+    for press in presses:
+        sent.append(now_of_day())
+        names = press.keys.split()
+        for index, name in enumerate(names):
+            key(name)
+            time.sleep(MOVE_GAP if index + 1 < len(names) else KEY_GAP)
+    sent.append(now_of_day())
+    return sent
+
+
 def play_inside(target, scratch):
     started = []
+    log = OrcaLog(f"{scratch}/orca.log")
     try:
         started.append(quietly(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
         wait_for(lambda: bus_has("--session", "org.a11y.Bus"), 20, "the AT-SPI bus")
@@ -195,33 +275,34 @@ def play_inside(target, scratch):
         wait_for(lambda: bus_has(f"--bus={address}", "org.a11y.atspi.Registry"), 20, "the AT-SPI registry")
         started.append(quietly(["openbox"]))
         # Never --replace: it kills every Orca of this user on the machine, a player's own included.
-        orca = quietly(["orca", f"--debug-file={scratch}/orca.log"])
+        orca = quietly(["orca", f"--debug-file={log.device}"])
         started.append(orca)
         wait_for(lambda: "StateChanged" in a11y_listeners(address), 60, "Orca to listen")
 
-        launched = target.launch(scratch)
-        started.extend(launched)
-        window = find_window(target.window, 30)
-        subprocess.run(["xdotool", "windowactivate", "--sync", window], timeout=10, check=True)
-        time.sleep(target.settle)
-        if target.quiet_first:
-            wait_until_quiet(f"{scratch}/orca.log")
-
-        sent = []
-        for press in target.game(target.words(orca_major())):
-            sent.append(now_of_day())
-            names = press.keys.split()
-            for index, name in enumerate(names):
-                key(name)
-                time.sleep(MOVE_GAP if index + 1 < len(names) else KEY_GAP)
-        sent.append(now_of_day())
+        words = target.words(orca_major())
+        rounds = []
+        for after in target.rounds():
+            since = now_of_day()
+            launched = target.launch(scratch)
+            try:
+                window = find_window(target.window, 30)
+                subprocess.run(["xdotool", "windowactivate", "--sync", window], timeout=10, check=True)
+                if after is None:
+                    time.sleep(target.settle)
+                else:
+                    loaded = log.wait_for_loaded(since, 30)
+                    time.sleep(max(0.0, loaded + after - now_of_day()))
+                rounds.append({"after": after, "since": since, "sent": play(target.game(words))})
+                # The target first, so that no key of Orca's shutdown goes through it.
+                target.close(scratch, launched[0])
+            finally:
+                for process in reversed(launched):
+                    stop(process)
         with open(f"{scratch}/keys.json", "w") as times:
-            json.dump(sent, times)
+            json.dump(rounds, times)
 
-        # The target first, so that no key of Orca's shutdown goes through it. Orca acts on
-        # SIGTERM only at its next event, so one harmless key follows; it writes its whole log
-        # as it exits.
-        target.close(scratch, launched[0])
+        # Orca acts on SIGTERM only at its next event, so one harmless key follows; it writes its
+        # whole log as it exits.
         orca.terminate()
         time.sleep(0.3)
         subprocess.run(["xdotool", "key", "shift"], timeout=10, check=False)
@@ -232,40 +313,25 @@ def play_inside(target, scratch):
     finally:
         for process in reversed(started):
             stop(process)
-
-
-def wait_until_quiet(log_path, still=2.0, seconds=90):
-    """Waits until Orca's log has not grown for `still` seconds. Orca writes it in blocks, but
-    while it reads a page it writes hundreds of lines an object, so a log that stops growing is
-    an Orca that has stopped working."""
-    deadline = time.monotonic() + seconds
-    size, since = -1, time.monotonic()
-    while time.monotonic() < deadline:
-        now = os.path.getsize(log_path) if os.path.exists(log_path) else 0
-        if now != size:
-            size, since = now, time.monotonic()
-        elif time.monotonic() - since >= still:
-            return
-        time.sleep(0.1)
-    raise TimeoutError(f"gave up after {seconds} s waiting for Orca to finish reading")
+        log.close()
 
 
 def close_window(scratch, program):
     """Closes the focused window through the window manager, as a player would, and notes how
-    the program ended in scratch/exit."""
+    the program ended in scratch/exit, a line each launch."""
     key("alt+F4")
     try:
         closed = program.wait(20)
     except subprocess.TimeoutExpired:
         closed = "still running 20 s after its window was closed"
-    with open(f"{scratch}/exit", "w") as exit_status:
-        exit_status.write(str(closed))
+    with open(f"{scratch}/exit", "a") as exit_status:
+        exit_status.write(f"{closed}\n")
 
 
 def closed_cleanly(scratch):
     with open(f"{scratch}/exit") as exit_status:
-        closed = exit_status.read()
-    return [] if closed == "0" else [f"it did not end cleanly when its window was closed: {closed}"]
+        closed = exit_status.read().split("\n")[:-1]
+    return [f"it did not end cleanly when its window was closed: {status}" for status in closed if status != "0"]
 
 
 # ---- outside: the X server, the scratch home, and the checks ----
@@ -325,6 +391,11 @@ def speech_lines(log_path):
     return spoken
 
 
+def loaded_times(log_path):
+    with open(log_path, errors="replace") as log:
+        return [seconds_of_day(*match.group(1, 2, 3)) for match in map(LOADED.match, log) if match]
+
+
 def orca_major():
     # Read from Orca's package: starting Orca, even for --version, may stop a running one.
     version = subprocess.run(["/usr/bin/python3", "-c", "from orca import orca_platform; print(orca_platform.version)"],
@@ -333,37 +404,57 @@ def orca_major():
     return int(found.group(1)) if found else 0
 
 
+# How far the first key may miss its time after the page loaded.
+LATE = 0.3
+
+
 def check(target, scratch, words):
     with open(f"{scratch}/keys.json") as times:
-        sent = json.load(times)
+        rounds = json.load(times)
     spoken = speech_lines(f"{scratch}/orca.log")
-    if sent[0] < (spoken[0][0] if spoken else 0) - 3600:
-        sent = [when + 86400 for when in sent]
+    loads = loaded_times(f"{scratch}/orca.log")
     failures = []
-    report = []
-    for index, press in enumerate(target.game(words)):
-        heard = [text for when, text in spoken if sent[index] <= when < sent[index + 1]]
-        report.append(f"{press.keys!r} ({press.what}): " + " | ".join(repr(text) for text in heard))
-        if press.ends:
-            if heard[len(heard) - len(press.said):] != press.said:
-                failures.append(f"after {press.keys!r} ({press.what}) expected it to end with {press.said}, "
-                                f"heard {heard}")
-            continue
-        expected = words.echo(press.keys) + press.said
-        if press.context and len(heard) >= len(expected):
-            echo = words.echo(press.keys)
-            if heard[:len(echo)] == echo and heard[len(heard) - len(press.said):] == press.said:
-                continue
-            failures.append(f"after {press.keys!r} ({press.what}) expected {echo}, Orca's words of where the "
-                            f"focus went, then {press.said}; heard {heard}")
-            continue
-        if heard != expected:
-            failures.append(f"after {press.keys!r} ({press.what}) expected {expected}, heard {heard}")
-    before = [text for when, text in spoken if when < sent[0]]
-    print("Orca before the first key: " + " | ".join(repr(text) for text in before))
-    for line in report:
-        print("Orca after " + line)
-    return failures + target.check(scratch, words, before)
+    befores = []
+    for round_ in rounds:
+        since, sent = round_["since"], round_["sent"]
+        if sent[0] < (spoken[0][0] if spoken else 0) - 3600:
+            since, sent = since + 86400, [when + 86400 for when in sent]
+        heading = ""
+        if round_["after"] is not None:
+            loaded = [when for when in loads if since <= when < sent[0]]
+            waited = sent[0] - loaded[0] if loaded else None
+            heading = f"[first key {round_['after']} s after loading] "
+            if waited is None or abs(waited - round_["after"]) > LATE:
+                failures.append(f"{heading}the first key went {waited if waited is None else round(waited, 2)} s "
+                                f"after Orca took the page as loaded")
+            else:
+                heading = f"[first key {waited:.2f} s after loading] "
+        before = [text for when, text in spoken if since <= when < sent[0]]
+        befores.append(before)
+        print(f"{heading}Orca before the first key: " + " | ".join(repr(text) for text in before))
+        for index, press in enumerate(target.game(words)):
+            heard = [text for when, text in spoken if sent[index] <= when < sent[index + 1]]
+            print(f"{heading}Orca after {press.keys!r} ({press.what}): " + " | ".join(repr(text) for text in heard))
+            failures.extend(heading + failure for failure in heard_wrong(press, heard, words))
+    return failures + target.check(scratch, words, befores[0])
+
+
+def heard_wrong(press, heard, words):
+    """What is wrong with what Orca said after `press`, as a list of at most one failure."""
+    if press.ends:
+        if heard[len(heard) - len(press.said):] != press.said:
+            return [f"after {press.keys!r} ({press.what}) expected it to end with {press.said}, heard {heard}"]
+        return []
+    expected = words.echo(press.keys) + press.said
+    if press.context and len(heard) >= len(expected):
+        echo = words.echo(press.keys)
+        if heard[:len(echo)] == echo and heard[len(heard) - len(press.said):] == press.said:
+            return []
+        return [f"after {press.keys!r} ({press.what}) expected {echo}, Orca's words of where the "
+                f"focus went, then {press.said}; heard {heard}"]
+    if heard != expected:
+        return [f"after {press.keys!r} ({press.what}) expected {expected}, heard {heard}"]
+    return []
 
 
 def main(target_class, usage):
