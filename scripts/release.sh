@@ -52,8 +52,9 @@ step() {
     }
 }
 
-# --- The Debian package, as the README's install lines make it, from a build of its own.
-step "configuring the Linux build" cmake -S "$ROOT" -B "$work/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# --- The Debian package, as the README's install lines make it, from a build of its own with the
+# flags Debian builds its packages with.
+step "configuring the Linux build" with_debian_buildflags cmake -S "$ROOT" -B "$work/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBOOKORDER_WERROR=ON -DBUILD_TESTING=OFF -DBOOKORDER_REPRODUCIBLE=ON
 step "building the Linux game" cmake --build "$work/linux"
 step "making the Debian package" cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package"
