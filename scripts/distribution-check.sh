@@ -31,6 +31,8 @@ in_root() {
     run_step apt-update apt-get update
     run_step tools env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
         dpkg-dev debhelper lintian autopkgtest
+    # The builder must reach the root's files: a root made with mktemp -d is closed to other users.
+    chmod 755 /
     useradd --create-home --shell /bin/bash builder
     as_builder() { runuser -u builder -- env HOME="$home" LC_ALL=C.UTF-8 "$@"; }
 
