@@ -34,6 +34,7 @@ in_root() {
     # The builder must reach the root's files: a root made with mktemp -d is closed to other users.
     chmod 755 /
     useradd --create-home --shell /bin/bash builder
+    cd "$home"
     as_builder() { runuser -u builder -- env HOME="$home" LC_ALL=C.UTF-8 "$@"; }
 
     # The release's source archive, made of this clone as scripts/release.sh makes it.
