@@ -62,11 +62,15 @@ in_root() {
     [ -f "$changes" ] && [ -f "$package" ] || fail "dpkg-buildpackage made no $(basename "$changes") and $(basename "$package")"
     echo "bookorder: distribution check: built $(cd "$home" && ls ./*.dsc ./*.deb ./*.changes | sed 's|^\./||' | tr '\n' ' ')"
 
-    # Debian's verdict at its most exacting: anything it says, error, warning, info or pedantic,
-    # fails; what the packaging answers in an override is shown, marked O.
-    run_step lintian as_builder lintian --pedantic --display-info --show-overrides --fail-on error,warning,info,pedantic \
+    # Debian's verdict at its most exacting: any tag it gives, error, warning, info, pedantic or
+    # experimental, fails; what the packaging answers in an override is shown, marked O, with its
+    # reason (N).
+    run_step lintian as_builder lintian --pedantic --display-info --display-experimental --show-overrides --fail-on none \
         "$home/bookorder_$full_version.dsc" "$changes" "$package"
     cat "$logs/lintian.log"
+    ! grep -qE '^[EWIPX]: ' "$logs/lintian.log" ||
+        fail "lintian finds the tags above in the packages, which the packaging neither fixes nor answers in an override"
+    echo "bookorder: distribution check: lintian: no tag but the $(grep -c '^O: ' "$logs/lintian.log") overridden above"
 
     # The package's own tests, on the package installed into this root.
     run_step autopkgtest autopkgtest "$changes" -- null
