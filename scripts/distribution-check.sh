@@ -74,8 +74,8 @@ in_root() {
 
     # The package's own tests, on the package installed into this root.
     run_step autopkgtest autopkgtest "$changes" -- null
-    sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$logs/autopkgtest.log"
-    grep -E '^plays-installed: ' "$logs/autopkgtest.log" || true
+    grep -E '^plays-installed: ' "$logs/autopkgtest.log" | sort -u
+    awk '/@@@@ summary/ { summary = 1; next } summary && /^[^ ]+ +(PASS|FAIL|SKIP|FLAKY)/' "$logs/autopkgtest.log"
     echo "bookorder: distribution check: passed on Debian $(cat /etc/debian_version)"
 }
 
