@@ -49,6 +49,18 @@ in_root() {
         cp -R "bookorder-$2/packaging/debian" "bookorder-$2/debian"' sh "$home" "$version" ||
         fail "could not unpack the source archive and add packaging/debian"
     local tree=$home/bookorder-$version
+    # The packaging states the newest Debian policy, 4.7.2, which it meets, as Debian 13's lintian
+    # asks. Debian 12's lintian knows policy up to 4.6.2 and warns of a newer one: where it is
+    # older, the packaging states the newest it knows, which the package meets as well.
+    local stated known
+    stated=$(sed -n 's/^Standards-Version: *//p' "$tree/debian/control")
+    known=$(perl -MJSON::PP -0777 -ne 'print map { "$_->{version}\n" } @{decode_json($_)->{releases}}' \
+        /usr/share/lintian/data/debian-policy/releases.json | sort -V | tail -n 1 | cut -d. -f1-3)
+    [ -n "$known" ] || fail "cannot read the newest Debian policy that lintian knows"
+    if dpkg --compare-versions "$stated" gt "$known"; then
+        as_builder sed -i "s/^Standards-Version: .*/Standards-Version: $known/" "$tree/debian/control"
+        echo "bookorder: distribution check: Standards-Version $stated stated as $known, the newest policy this lintian knows"
+    fi
     run_step build-dependencies env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends "$tree"
 
     # No network: the build must need nothing but the archive and the build dependencies.
