@@ -10,13 +10,14 @@
 # Usage: scripts/distribution-check.sh [--suite bookworm|trixie] [TARBALL]
 # (TARBALL: the release's bookorder-<version>.tar.gz, which must be the last commit's; by default
 # scripts/source-tarball.sh makes it. Needs root and debootstrap, as fresh-debian does.)
-#        scripts/distribution-check.sh --in-root SHA256   (what runs inside the root)
+# BOOKORDER_JOBS=N sets the number of jobs the build runs (by default one a core).
+#        scripts/distribution-check.sh --in-root SHA256 JOBS   (what runs inside the root)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # --- Inside the root: build, judge and test the package. Every step's output is in /root/logs,
 # which fresh-debian leaves for a look when the check fails.
 in_root() {
-    local expected=$1 logs=/root/logs home=/home/builder step_name
+    local expected=$1 jobs=$2 logs=/root/logs home=/home/builder step_name
     mkdir -p "$logs"
     run_step() {
         step_name=$1
@@ -65,7 +66,7 @@ in_root() {
 
     # No network: the build must need nothing but the archive and the build dependencies.
     run_step dpkg-buildpackage unshare --net runuser -u builder -- env HOME="$home" LC_ALL=C.UTF-8 \
-        sh -c 'cd "$1" && dpkg-buildpackage --no-sign' sh "$tree"
+        DEB_BUILD_OPTIONS="parallel=$jobs" sh -c 'cd "$1" && dpkg-buildpackage --no-sign' sh "$tree"
     sed -n '/^[0-9]*% tests passed/,/^Total Test time/p' "$logs/dpkg-buildpackage.log"
     local package full_version changes
     full_version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
@@ -92,8 +93,8 @@ in_root() {
 }
 
 if [ "${1:-}" = --in-root ]; then
-    [ $# = 2 ] || fail "usage: scripts/distribution-check.sh --in-root SHA256"
-    in_root "$2"
+    [ $# = 3 ] || fail "usage: scripts/distribution-check.sh --in-root SHA256 JOBS"
+    in_root "$2" "$3"
     exit 0
 fi
 
@@ -123,5 +124,5 @@ sha=$(sha256sum <"$tarball" | cut -d' ' -f1)
 log=$work/$suite.log
 echo "bookorder: distribution check on Debian $suite, of $(basename "$tarball") (the whole log is $log)"
 # fresh-debian runs from the project's root, where it clones the last commit.
-(cd "$ROOT" && "$fresh_debian" --suite "$suite" "scripts/distribution-check.sh --in-root $sha") 2>&1 | tee "$log" ||
+(cd "$ROOT" && "$fresh_debian" --suite "$suite" "scripts/distribution-check.sh --in-root $sha ${BOOKORDER_JOBS:-$(nproc)}") 2>&1 | tee "$log" ||
     fail "the distribution check on Debian $suite failed (see above and $log)"

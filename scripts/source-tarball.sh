@@ -17,6 +17,6 @@ version=$("${git_[@]}" show HEAD:CMakeLists.txt | sed -n 's/^project(BookOrder V
 tarball=$(cd "$out" && pwd)/bookorder-$version.tar.gz
 # tar.umask and the line ends are the builder's git settings otherwise; pipefail catches a failed archive.
 "${git_[@]}" -c tar.umask=022 -c core.autocrlf=false archive --format=tar --prefix="bookorder-$version/" HEAD |
-    gzip -9 -n >"$tarball.part"
-mv "$tarball.part" "$tarball"
+    gzip -9 -n >"$tarball.part.$$"
+mv "$tarball.part.$$" "$tarball"
 echo "$tarball"
