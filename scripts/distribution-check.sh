@@ -87,7 +87,7 @@ in_root() {
 
     # The package's own tests, on the package installed into this root.
     run_step autopkgtest autopkgtest "$changes" -- null
-    grep -E '^plays-installed: ' "$logs/autopkgtest.log" | sort -u
+    grep -E '^plays-installed: ' "$logs/autopkgtest.log" | awk '!seen[$0]++'
     awk '/@@@@ summary/ { summary = 1; next } summary && /^[^ ]+ +(PASS|FAIL|SKIP|FLAKY)/' "$logs/autopkgtest.log"
     echo "bookorder: distribution check: passed on Debian $(cat /etc/debian_version)"
 }
