@@ -108,7 +108,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 fresh_debian=$ROOT/../shared/tools/fresh-debian
-[ -x "$fresh_debian" ] || fail "$fresh_debian is not there: the check builds in a fresh Debian root made by it"
+[ -f "$fresh_debian" ] || fail "$fresh_debian is not there: the check builds in a fresh Debian root made by it"
 [ "$(id -u)" -eq 0 ] || fail "the check needs root, for fresh-debian's chroot"
 command -v git >/dev/null 2>&1 || fail "git not found: the check builds a clone of the last commit (apt-get install git)"
 [ -z "$(git -C "$ROOT" status --porcelain 2>&1)" ] ||
@@ -123,6 +123,7 @@ fi
 sha=$(sha256sum <"$tarball" | cut -d' ' -f1)
 log=$work/$suite.log
 echo "bookorder: distribution check on Debian $suite, of $(basename "$tarball") (the whole log is $log)"
-# fresh-debian runs from the project's root, where it clones the last commit.
-(cd "$ROOT" && "$fresh_debian" --suite "$suite" "scripts/distribution-check.sh --in-root $sha ${BOOKORDER_JOBS:-$(nproc)}") 2>&1 | tee "$log" ||
+# fresh-debian runs from the project's root, where it clones the last commit; CI's copy of it may
+# have lost its execute bit.
+(cd "$ROOT" && bash "$fresh_debian" --suite "$suite" "scripts/distribution-check.sh --in-root $sha ${BOOKORDER_JOBS:-$(nproc)}") 2>&1 | tee "$log" ||
     fail "the distribution check on Debian $suite failed (see above and $log)"
