@@ -55,13 +55,15 @@ if readelf -d "$work/unpacked/usr/games/bookorder" | grep -qE 'RPATH|RUNPATH'; t
     exit 1
 fi
 # Every protection of Debian's hardening that the compiler offers (scripts/common.sh asks
-# dpkg-buildflags for them), as hardening-check finds them in the packaged game. Three may not show:
-# stack clash protection probes only a frame of a page or more, which the game may not have;
+# dpkg-buildflags for them), as hardening-check finds them in the packaged game. Some may not
+# show: stack clash protection probes only a frame of a page or more, which the game may not have;
 # fortified functions, where the one call that could be checked is proven safe when compiled (see
-# packaging/lintian-overrides), so only the flag can be checked; and control flow protection,
-# which the linker marks only when every part is marked, the C library's own start files too.
+# packaging/lintian-overrides), so only the flag can be checked; control flow protection, which
+# the linker marks only when every part is marked, the C library's own start files too; and
+# branch protection (Debian 13's hardening-check asks), which is AArch64's alone.
 game="$work/unpacked/usr/games/bookorder"
 hardening-check "$game" >"$work/hardening" || true
+machine=$(readelf -h "$game" | sed -n 's/^ *Machine: *//p')
 start_files_marked=yes
 for part in Scrt1.o crti.o crtn.o; do
     readelf -n "$(c++ -print-file-name="$part")" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || start_files_marked=no
@@ -75,6 +77,8 @@ unhardened=$(sed -n 's/^ \([^:]*\): \(.*\)$/\1=\2/p' "$work/hardening" | while I
         [[ " $flags " == *" -D_FORTIFY_SOURCE="[23]" "* ]] || echo "$protection: $verdict (and not built with -D_FORTIFY_SOURCE)" ;;
     "Control flow integrity=no, not found!")
         [ "$start_files_marked" = no ] || echo "$protection: $verdict (the C library's start files are marked)" ;;
+    "Branch Protection=no, not found!")
+        [ "$machine" != AArch64 ] || echo "$protection: $verdict" ;;
     *) echo "$protection: $verdict" ;;
     esac
 done)
