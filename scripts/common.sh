@@ -6,16 +6,17 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building and running the game needs on Debian 12 and 13 (the condensed DejaVu font is what
-# the board is drawn in; qt6-wayland lets it run natively in a Wayland session), and what the
-# tests add to it: the freedesktop and AppStream validators, gio and pgrep to start the game from
-# its desktop entry, dpkg-shlibdeps and file for the package, lintian to judge it, the lint tools in
+# the board is drawn in; qt6-wayland lets it run natively in a Wayland session; dpkg-buildflags
+# gives Debian's build flags), and what the tests add to it: the freedesktop and AppStream
+# validators, gio and pgrep to start the game from its desktop entry, dpkg-shlibdeps and file for
+# the package, lintian and hardening-check (devscripts) to judge it, the lint tools in
 # the one version both releases have, weston, Xvfb and xdotool to run it on a real Wayland
 # compositor, GNOME's and KDE Plasma's compositors with their settings and frames (mutter, KWin
 # and Breeze, dconf, the desktop portal and GNOME's font) and what reads their screenshots (ImageMagick,
 # xprop, tesseract), and the desktop the Orca screen reader test plays on (Orca, a window
 # manager, D-Bus, the AT-SPI bus, speech-dispatcher).
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-wayland fonts-dejavu-extra)
-TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin procps dpkg-dev file lintian clang-format-19 clang-tidy-19
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-wayland fonts-dejavu-extra dpkg-dev)
+TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin procps dpkg-dev file lintian devscripts clang-format-19 clang-tidy-19
     weston xvfb xdotool mutter kwin-wayland kwin-style-breeze dconf-gsettings-backend xdg-desktop-portal
     xdg-desktop-portal-gnome fonts-cantarell imagemagick x11-utils tesseract-ocr orca openbox speech-dispatcher at-spi2-core dbus)
 # What scripts/windows.sh adds: the MinGW-w64 cross compiler (posix threads, as Qt needs), Wine,
@@ -73,6 +74,33 @@ ensure_packages() {
         --no-install-recommends \
         "${missing[@]}" >/dev/null ||
         fail "could not install ${missing[*]}: see apt-get's message above, mend it and run this again"
+}
+
+# Runs "$@" with the flags Debian builds its own packages with in the environment, for a configure
+# from scratch (CMake reads CXXFLAGS and LDFLAGS when it first configures a tree, and keeps them):
+# dpkg-buildflags with every hardening feature (the stack protector, fortified functions,
+# read-only relocations, immediate binding; stack clash and control flow protection where dpkg
+# knows them, as Debian 13's does). Debian 12's dpkg names neither of the last two, which its GCC
+# offers: they are appended there. CMake does not read CPPFLAGS, where _FORTIFY_SOURCE is: it goes
+# into CXXFLAGS, as debhelper puts it. dpkg-buildflags runs in the tree, whose folder its path
+# map then takes out of the binaries, as -DBOOKORDER_REPRODUCIBLE=ON does.
+with_debian_buildflags() {
+    command -v dpkg-buildflags >/dev/null 2>&1 || fail "dpkg-buildflags not found: install dpkg-dev"
+    local CXXFLAGS LDFLAGS cppflags append= flag
+    debian_buildflag() {
+        (cd "$ROOT" && DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_APPEND="${append# }" \
+            dpkg-buildflags --get "$1") || { echo "bookorder: dpkg-buildflags --get $1 failed" >&2; return 1; }
+    }
+    CXXFLAGS=$(debian_buildflag CXXFLAGS) || return 1
+    for flag in -fstack-clash-protection -fcf-protection; do
+        [ "$flag" = -fcf-protection ] && [ "$(dpkg-architecture -qDEB_HOST_ARCH_CPU)" != amd64 ] && continue
+        [[ " $CXXFLAGS " == *" $flag "* ]] || append+=" $flag"
+    done
+    CXXFLAGS=$(debian_buildflag CXXFLAGS) && cppflags=$(debian_buildflag CPPFLAGS) &&
+        LDFLAGS=$(debian_buildflag LDFLAGS) || return 1
+    CXXFLAGS+=" $cppflags"
+    export CXXFLAGS LDFLAGS
+    "$@"
 }
 
 # Configures the build tree "$1" with the cache options that follow, once, then builds it;

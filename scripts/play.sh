@@ -4,7 +4,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}"
-build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The same tree as scripts/test.sh's, built as Debian builds its own packages.
+with_debian_buildflags build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 # With no display to open the window on, the game says so itself and exits 1.
 exec "$ROOT/build/app/bookorder" "$@"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Makes every release file of the committed tree into dist/: the Debian package, the Windows
-# installer and portable zip, the web page's site as one archive, and SHA256SUMS of them. Each is
-# built from scratch in build-release/ and is the same, byte for byte, from any clone in any
-# folder, by any user, at any time, in any time zone, locale and umask, on the same Debian release
-# with the same packages. dist/ is replaced only once every file is made.
+# Makes every release file of the committed tree into dist/: the source archive, the Debian
+# package, the Windows installer and portable zip, the web page's site as one archive, and
+# SHA256SUMS of them. Each is built from scratch in build-release/ and is the same, byte for byte,
+# from any clone in any folder, by any user, at any time, in any time zone, locale and umask, on
+# the same Debian release with the same packages. dist/ is replaced only once every file is made.
 # Usage: scripts/release.sh [--windows-qt QT]  (QT: a Qt for Windows that scripts/windows.sh built;
 # by default the one in build-windows/, built first if it is not there)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -52,8 +52,12 @@ step() {
     }
 }
 
-# --- The Debian package, as the README's install lines make it, from a build of its own.
-step "configuring the Linux build" cmake -S "$ROOT" -B "$work/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# --- The source, as a distribution's packaging starts from it: the committed tree.
+step "archiving the source" "$ROOT/scripts/source-tarball.sh" "$dist"
+
+# --- The Debian package, as the README's install lines make it, from a build of its own with the
+# flags Debian builds its packages with.
+step "configuring the Linux build" with_debian_buildflags cmake -S "$ROOT" -B "$work/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBOOKORDER_WERROR=ON -DBUILD_TESTING=OFF -DBOOKORDER_REPRODUCIBLE=ON
 step "building the Linux game" cmake --build "$work/linux"
 step "making the Debian package" cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package"

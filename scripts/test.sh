@@ -14,7 +14,8 @@ export QT_QPA_PLATFORM=offscreen
 ensure_runtime_dir
 jobs=$(nproc)
 
-build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKORDER_WERROR=ON
+# The package the README installs from build/ is built as Debian builds its own.
+with_debian_buildflags build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKORDER_WERROR=ON
 ctest --test-dir "$ROOT/build" --output-on-failure -j "$jobs"
 
 echo "bookorder: the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
