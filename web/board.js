@@ -114,6 +114,14 @@
         }
     });
 
+    // The instructions below the board come with the rules, once they have started or failed:
+    // laid out earlier, their text in the system's face would hold back the frames in which the
+    // rules start. Rules still loading a second after the board show them all the same.
+    const instructions = document.getElementById("HowToPlay");
+    const showInstructions = () => {
+        instructions.hidden = false;
+    };
+
     // What the player is told when the rules do not start: what happened, and what to do.
     const Failures = {
         load: "The game could not be loaded: part of it did not arrive, or arrived damaged. "
@@ -129,6 +137,7 @@
         if (game || failed)
             return;
         failed = true;
+        showInstructions();
         const lost = waiting.splice(0).length;
         const focused = form.contains(document.activeElement);
         form.setAttribute("data-failed", "");
@@ -185,6 +194,7 @@
                     return fail("start");
                 }
                 game = rules;
+                showInstructions();
                 form.setAttribute("data-ready", "");
                 waiting.splice(0).forEach((action) => action(rules));
                 return undefined;
@@ -195,12 +205,11 @@
         return undefined;
     };
 
-    // The page already shows the starting board: the instructions below it come, and the rules
-    // start, once it is painted, so that neither the instructions' text and face nor compiling
-    // the rules holds back the first frame. A press before then waits for the rules.
+    // The page already shows the starting board: the rules start once it is painted, so that
+    // compiling them does not hold back the first frame. A press before then waits for the rules.
     requestAnimationFrame(() => setTimeout(() => {
         startRules();
-        document.getElementById("HowToPlay").hidden = false;
+        setTimeout(showInstructions, 1000);
     }));
 
     // After one visit the page plays offline; the worker never keeps a copy once the network has
