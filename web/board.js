@@ -159,20 +159,27 @@
     // The rules' WebAssembly, fetched and compiled here rather than by the glue, so that whatever
     // stops it reaches the player: the file refused or cut short (not loaded), or the rules not
     // starting once compiled. A host that serves it with another type still sends the same bytes.
+    // It is compiled from the moment this script runs, while the board is painted, and only
+    // started once it is; what stops it is told when the rules start.
+    const compileRules = () => fetch("bookorder.wasm")
+        .then((response) => {
+            if (!response.ok)
+                throw new Error(`bookorder.wasm: ${response.status}`);
+            return /^application\/wasm\b/i.test(response.headers.get("Content-Type") || "")
+                ? WebAssembly.compileStreaming(response)
+                : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+        });
+    const compiledRules = typeof WebAssembly === "object" ? compileRules() : null;
+    // Told when the rules start, not as an unhandled rejection before then.
+    compiledRules?.catch(() => undefined);
+
     const instantiateRules = (imports, receive) => {
         let received = false;
-        fetch("bookorder.wasm")
-            .then((response) => {
-                if (!response.ok)
-                    throw new Error(`bookorder.wasm: ${response.status}`);
-                return /^application\/wasm\b/i.test(response.headers.get("Content-Type") || "")
-                    ? WebAssembly.instantiateStreaming(response, imports)
-                    : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
-            })
-            .then(({ instance, module }) => {
+        compiledRules
+            .then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
                 received = true;
                 receive(instance, module);
-            })
+            }))
             // A WebAssembly that compiles but does not link or start, or gives the glue nothing
             // it knows, is of another build, or broken; anything else did not arrive whole.
             .catch((error) => fail(received || error instanceof WebAssembly.LinkError
