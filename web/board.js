@@ -172,6 +172,8 @@
     const compiledRules = typeof WebAssembly === "object" ? compileRules() : null;
     // Told when the rules start, not as an unhandled rejection before then.
     compiledRules?.catch(() => undefined);
+    // Once the board is painted, the frame after this script has run.
+    const painted = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
 
     const instantiateRules = (imports, receive) => {
         let received = false;
@@ -182,42 +184,50 @@
             }))
             // A WebAssembly that compiles but does not link or start, or gives the glue nothing
             // it knows, is of another build, or broken; anything else did not arrive whole.
-            .catch((error) => fail(received || error instanceof WebAssembly.LinkError
-                || error instanceof WebAssembly.RuntimeError ? "start" : "load"));
+            .catch((error) => painted.then(() => fail(received || error instanceof WebAssembly.LinkError
+                || error instanceof WebAssembly.RuntimeError ? "start" : "load")));
         return {};
     };
+
+    // The glue takes the rules as soon as they are compiled; they start, and what stopped them is
+    // told, once the board is painted.
+    let loading = null;
+    if (compiledRules && typeof createBookOrder === "function") {
+        try {
+            loading = createBookOrder({ instantiateWasm: instantiateRules });
+        } catch (error) {
+            loading = Promise.reject(error);
+        }
+        loading.catch(() => undefined);
+    }
 
     const startRules = () => {
         if (typeof WebAssembly !== "object")
             return fail("unsupported");
         // The glue itself did not arrive.
-        if (typeof createBookOrder !== "function")
+        if (!loading)
             return fail("load");
-        try {
-            createBookOrder({ instantiateWasm: instantiateRules }).then((rules) => {
-                try {
-                    rules._startGame();
-                } catch {
-                    return fail("start");
-                }
-                game = rules;
-                showInstructions();
-                form.setAttribute("data-ready", "");
-                waiting.splice(0).forEach((action) => action(rules));
-                return undefined;
-            }, () => fail("start"));
-        } catch {
-            fail("start");
-        }
+        loading.then((rules) => {
+            try {
+                rules._startGame();
+            } catch {
+                return fail("start");
+            }
+            game = rules;
+            showInstructions();
+            form.setAttribute("data-ready", "");
+            waiting.splice(0).forEach((action) => action(rules));
+            return undefined;
+        }, () => fail("start"));
         return undefined;
     };
 
     // The page already shows the starting board: the rules start once it is painted, so that
-    // compiling them does not hold back the first frame. A press before then waits for the rules.
-    requestAnimationFrame(() => setTimeout(() => {
+    // starting them does not hold back the first frame. A press before then waits for the rules.
+    painted.then(() => {
         startRules();
         setTimeout(showInstructions, 1000);
-    }));
+    });
 
     // After one visit the page plays offline; the worker never keeps a copy once the network has
     // a newer one. It is registered once the page has loaded, so that its own fetches never
