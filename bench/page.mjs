@@ -53,7 +53,9 @@ const SOURCE_BUTTONS = [
 ];
 const FINAL_SCORE = '660';
 const BYTES_GOAL = 32 * 1024;
-const PAINT_GOAL = 1.5;
+const PAINT_GOAL = 1.1;
+const READY_GOAL = 1.5;
+const WASM_GOAL = 2048 * 1024;
 // The closed network refuses Chromium's background connections; these keep it from trying.
 const CHROMIUM_ARGS = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--no-first-run', '--disable-quic'];
@@ -448,13 +450,15 @@ function report(results, settings, last) {
     add('first visit, as served (KiB)', figure(run => kib(run.raw)));
     add('responses on first visit', figure(run => run.requests), '', '', 0);
     const [fcp, fcpBare] = figure(run => run.fcp);
-    add('first contentful paint (ms)', [fcp, fcpBare], '≤ 1.5 × bare',
+    add('first contentful paint (ms)', [fcp, fcpBare], `≤ ${PAINT_GOAL} × bare`,
         fcp <= PAINT_GOAL * fcpBare ? 'yes' : `no: ${(fcp - PAINT_GOAL * fcpBare).toFixed(1)} ms over`);
     add('…its frame drawn (ms)', figure(run => run.fcpRendered));
     add('board painted (ms)', figure(run => run.boardPaint));
     const fontBare = last.bare.start.fontPaint === 'system' ? 'system font' : null;
     add('board in its web font (ms)', [figure(run => run.fontPaint)[0], fontBare]);
-    add('first press handled (ms)', figure(run => run.ready));
+    const [ready, readyBare] = figure(run => run.ready);
+    add('first press handled (ms)', [ready, readyBare], `≤ ${READY_GOAL} × bare`,
+        ready <= READY_GOAL * readyBare ? 'yes' : `no: ${(ready - READY_GOAL * readyBare).toFixed(1)} ms over`);
     add('press to next frame, median (ms)', [median(pooled('page')), median(pooled('bare'))]);
     const worst = name => Math.max(...pooled(name).map(value => value ?? Infinity));
     add('press to next frame, max (ms)', [worst('page'), worst('bare')]);
@@ -470,7 +474,9 @@ function report(results, settings, last) {
     add('Event Timing, longest (ms)', [eventMax('page'), eventMax('bare')], '', '', 0);
     add('JS heap at start (KiB)', figure(run => kib(run.startHeap)));
     add('JS heap after the game (KiB)', figure(run => kib(run.gameHeap)));
-    add('WebAssembly memory (KiB)', figure(run => kib(run.wasm)), '', '', 0);
+    const [wasm, wasmBare] = figure(run => kib(run.wasm));
+    add('WebAssembly memory (KiB)', [wasm, wasmBare], `≤ ${WASM_GOAL / 1024} KiB`,
+        wasm * 1024 <= WASM_GOAL ? 'yes' : `no: ${(wasm - WASM_GOAL / 1024).toFixed(0)} KiB over`, 0);
 
     const size = visit => visit.start.buttonSize.map(side => side.toFixed(2)).join('×');
     console.log(`Medians of ${settings.runs} first visits each, after one warm-up, page and bare page alternating;`

@@ -114,6 +114,14 @@
         }
     });
 
+    // The instructions below the board come with the rules, once they have started or failed:
+    // laid out earlier, their text in the system's face would hold back the frames in which the
+    // rules start. Rules still loading a second after the board show them all the same.
+    const instructions = document.getElementById("HowToPlay");
+    const showInstructions = () => {
+        instructions.hidden = false;
+    };
+
     // What the player is told when the rules do not start: what happened, and what to do.
     const Failures = {
         load: "The game could not be loaded: part of it did not arrive, or arrived damaged. "
@@ -129,6 +137,7 @@
         if (game || failed)
             return;
         failed = true;
+        showInstructions();
         const lost = waiting.splice(0).length;
         const focused = form.contains(document.activeElement);
         form.setAttribute("data-failed", "");
@@ -150,24 +159,33 @@
     // The rules' WebAssembly, fetched and compiled here rather than by the glue, so that whatever
     // stops it reaches the player: the file refused or cut short (not loaded), or the rules not
     // starting once compiled. A host that serves it with another type still sends the same bytes.
+    // It is compiled from the moment this script runs, while the board is painted, and only
+    // started once it is; what stops it is told when the rules start.
+    const compileRules = () => fetch("bookorder.wasm")
+        .then((response) => {
+            if (!response.ok)
+                throw new Error(`bookorder.wasm: ${response.status}`);
+            return /^application\/wasm\b/i.test(response.headers.get("Content-Type") || "")
+                ? WebAssembly.compileStreaming(response)
+                : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+        });
+    const compiledRules = typeof WebAssembly === "object" ? compileRules() : null;
+    // Told when the rules start, not as an unhandled rejection before then.
+    compiledRules?.catch(() => undefined);
+    // Once the board is painted, the frame after this script has run.
+    const painted = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+
     const instantiateRules = (imports, receive) => {
         let received = false;
-        fetch("bookorder.wasm")
-            .then((response) => {
-                if (!response.ok)
-                    throw new Error(`bookorder.wasm: ${response.status}`);
-                return /^application\/wasm\b/i.test(response.headers.get("Content-Type") || "")
-                    ? WebAssembly.instantiateStreaming(response, imports)
-                    : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
-            })
-            .then(({ instance, module }) => {
+        compiledRules
+            .then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
                 received = true;
                 receive(instance, module);
-            })
+            }))
             // A WebAssembly that compiles but does not link or start, or gives the glue nothing
             // it knows, is of another build, or broken; anything else did not arrive whole.
-            .catch((error) => fail(received || error instanceof WebAssembly.LinkError
-                || error instanceof WebAssembly.RuntimeError ? "start" : "load"));
+            .catch((error) => painted.then(() => fail(received || error instanceof WebAssembly.LinkError
+                || error instanceof WebAssembly.RuntimeError ? "start" : "load")));
         return {};
     };
 
@@ -223,41 +241,49 @@
             focused.focus({ preventScroll: true, focusVisible: kept.marked === true });
     };
 
+    // The glue takes the rules as soon as they are compiled; they start, and what stopped them is
+    // told, once the board is painted.
+    let loading = null;
+    if (compiledRules && typeof createBookOrder === "function") {
+        try {
+            loading = createBookOrder({ instantiateWasm: instantiateRules });
+        } catch (error) {
+            loading = Promise.reject(error);
+        }
+        loading.catch(() => undefined);
+    }
+
     const startRules = () => {
         if (typeof WebAssembly !== "object")
             return fail("unsupported");
         // The glue itself did not arrive.
-        if (typeof createBookOrder !== "function")
+        if (!loading)
             return fail("load");
-        try {
-            createBookOrder({ instantiateWasm: instantiateRules }).then((rules) => {
-                try {
-                    rules._startGame();
-                    resumeKeptGame(rules);
-                } catch {
-                    return fail("start");
-                }
-                game = rules;
-                document.addEventListener("visibilitychange", keepGame);
-                window.addEventListener("pagehide", keepGame);
-                window.addEventListener("pageshow", keepGame);
-                form.setAttribute("data-ready", "");
-                waiting.splice(0).forEach((action) => action(rules));
-                return undefined;
-            }, () => fail("start"));
-        } catch {
-            fail("start");
-        }
+        loading.then((rules) => {
+            try {
+                rules._startGame();
+                resumeKeptGame(rules);
+            } catch {
+                return fail("start");
+            }
+            game = rules;
+            document.addEventListener("visibilitychange", keepGame);
+            window.addEventListener("pagehide", keepGame);
+            window.addEventListener("pageshow", keepGame);
+            showInstructions();
+            form.setAttribute("data-ready", "");
+            waiting.splice(0).forEach((action) => action(rules));
+            return undefined;
+        }, () => fail("start"));
         return undefined;
     };
 
-    // The page already shows the starting board: the instructions below it come, and the rules
-    // start, once it is painted, so that neither the instructions' text and face nor compiling
-    // the rules holds back the first frame. A press before then waits for the rules.
-    requestAnimationFrame(() => setTimeout(() => {
+    // The page already shows the starting board: the rules start once it is painted, so that
+    // starting them does not hold back the first frame. A press before then waits for the rules.
+    painted.then(() => {
         startRules();
-        document.getElementById("HowToPlay").hidden = false;
-    }));
+        setTimeout(showInstructions, 1000);
+    });
 
     // After one visit the page plays offline; the worker never keeps a copy once the network has
     // a newer one. It is registered once the page has loaded, so that its own fetches never

@@ -3,7 +3,10 @@
 # Writes the page with its style sheet, and the captions' font inside that, so that the first
 # frame waits for no request after the page's own: the board's text is drawn in its face as soon
 # as the page has arrived. The policy then allows that one sheet by its digest rather than any
-# inline style, and fonts only from the data it carries.
+# inline style, and fonts only from the data it carries. The page's preload of the font takes the
+# same data: a font that the style finds still loading is laid out, in the first frame, in the
+# system's fallbacks, which Chromium asks the system for at a few milliseconds each, while a
+# preloaded one is decoded as the style first needs it.
 #
 # Usage: inlinepage.py PAGE STYLE FONT OUTPUT
 
@@ -13,6 +16,7 @@ import sys
 
 STYLE_LINK = '<link rel="stylesheet" href="style.css">'
 FONT_URL = 'url("dejavusanscondensed.woff2")'
+FONT_PRELOAD = '<link rel="preload" href="dejavusanscondensed.woff2"'
 STYLE_POLICY = "style-src 'self'"
 FONT_POLICY = "font-src 'self'"
 
@@ -40,6 +44,8 @@ def main():
     # The digest is of the element's text exactly as it stands between its tags.
     digest = base64.b64encode(hashlib.sha256(style.encode("utf-8")).digest()).decode("ascii")
     page = replace_once(page, STYLE_LINK, f"<style>{style}</style>", page_path)
+    # The same data again, which gzip sends as a reference to the first copy.
+    page = replace_once(page, FONT_PRELOAD, f'<link rel="preload" href="data:font/woff2;base64,{font}"', page_path)
     page = replace_once(page, STYLE_POLICY, f"style-src 'sha256-{digest}'", page_path)
     page = replace_once(page, FONT_POLICY, "font-src data:", page_path)
     with open(output_path, "w", encoding="utf-8") as output_file:

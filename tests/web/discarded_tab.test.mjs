@@ -121,7 +121,8 @@ test('a discarded tab comes back as the player left it and plays on to the end; 
             await gotoBoard(fresh, url);
             assert.deepEqual(await settledBoard(fresh, start), [], 'the board in a new tab');
             console.log(`discarded tab: a reload, a new tab, and a copy of the tab (${copied} item of session storage copied with it) start at score ${start.score}`);
-            assert.equal(await focusedId(fresh), '', 'a new tab has a focused control');
+            // A new page puts the focus on the board's toolbar, not on a control a kept game had.
+            assert.equal(await focusedId(fresh), 'Board', 'the focus in a new tab');
         } finally {
             oracle.stop();
         }
