@@ -101,3 +101,13 @@ void FlatButton::mousePressEvent(QMouseEvent *event)
     emit focusMarkWanted(false);
     QAbstractButton::mousePressEvent(event);
 }
+
+void FlatButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    // QAbstractButton draws the button let go at once, before it tells of the click, so that a
+    // slow answer would not leave it looking held; the board answers at once, and the release
+    // reaches the screen in the same frame as what the click changed rather than one before.
+    setUpdatesEnabled(false);
+    QAbstractButton::mouseReleaseEvent(event);
+    setUpdatesEnabled(true);
+}
