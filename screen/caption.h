@@ -20,16 +20,25 @@ public:
     // The smallest size a caption shrinks to when even that does not fit; it then overflows.
     static constexpr int SmallestPixelSize = 5;
 
+    // What a caption's layout depends on.
+    struct Key {
+        QString text;
+        QFont font;
+        QRect area;
+        Qt::Alignment horizontal;
+        bool operator==(const Key &other) const = default;
+    };
+    // The caption laid out: the font it fits in, its shaped text and where that goes.
+    struct Layout {
+        QFont fitted;
+        QStaticText shaped;
+        QPointF topLeft;
+    };
+
 private:
-    void layOut(const QFont &font);
+    static Layout layOut(const Key &key);
 
-    QString text;
-    QFont font;
-    QRect area;
-    Qt::Alignment horizontal;
+    Key key;
     bool laidOut = false;
-
-    QFont fitted;
-    QStaticText shaped;
-    QPointF topLeft;
+    Layout laid;
 };

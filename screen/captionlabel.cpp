@@ -7,6 +7,8 @@
 CaptionLabel::CaptionLabel(const QString &caption, Qt::Alignment horizontalAlignment, QWidget *parent)
     : QLabel(caption, parent), horizontal(horizontalAlignment)
 {
+    // Its white field covers every pixel, as a button's fill does.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAlignment(horizontal | Qt::AlignTop);
 }
 

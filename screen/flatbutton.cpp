@@ -31,6 +31,20 @@ QRect FlatButton::captionArea() const
     return rect().adjusted(1, 1, -1, -1).marginsRemoved(covered);
 }
 
+bool FlatButton::event(QEvent *event)
+{
+    const bool handled = QAbstractButton::event(event);
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) {
+        // The fill covers every pixel, so Qt need paint nothing beneath the button, and a change
+        // to it repaints only what its neighbours leave showing rather than the neighbours too.
+        // Set after the style's polish, which clears it for every button (Fusion does). Nor does
+        // the button look any different under the pointer: no hover events to send it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_Hover, false);
+    }
+    return handled;
+}
+
 void FlatButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -67,7 +81,8 @@ void FlatButton::keyPressEvent(QKeyEvent *event)
 
 void FlatButton::focusInEvent(QFocusEvent *event)
 {
-    QAbstractButton::focusInEvent(event);
+    // Not QAbstractButton's, which for a button outside any group only repaints it: the focus
+    // shows in the ring, which lies over the button, and the button itself looks the same.
     const Qt::FocusReason reason = event->reason();
     emit focusMarkWanted(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
         || reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason);
@@ -75,7 +90,9 @@ void FlatButton::focusInEvent(QFocusEvent *event)
 
 void FlatButton::focusOutEvent(QFocusEvent *event)
 {
-    QAbstractButton::focusOutEvent(event);
+    // As QAbstractButton's, a button held down is let go; but repainted only then, when it changes.
+    if (isDown() && event->reason() != Qt::PopupFocusReason)
+        setDown(false);
     emit focusMarkWanted(false);
 }
 
@@ -83,4 +100,14 @@ void FlatButton::mousePressEvent(QMouseEvent *event)
 {
     emit focusMarkWanted(false);
     QAbstractButton::mousePressEvent(event);
+}
+
+void FlatButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    // QAbstractButton draws the button let go at once, before it tells of the click, so that a
+    // slow answer would not leave it looking held; the board answers at once, and the release
+    // reaches the screen in the same frame as what the click changed rather than one before.
+    setUpdatesEnabled(false);
+    QAbstractButton::mouseReleaseEvent(event);
+    setUpdatesEnabled(true);
 }

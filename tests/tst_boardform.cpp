@@ -27,6 +27,22 @@ QPoint boardPoint(int button)
 
 const QColor Grey(0x80, 0x80, 0x80);
 
+// Notes the name of each widget it watches as the widget paints.
+class PaintRecorder : public QObject {
+public:
+    QSet<QString> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched->objectName().isEmpty()
+                    ? QString::fromLatin1(watched->metaObject()->className())
+                    : watched->objectName());
+        return false;
+    }
+};
+
 } // namespace
 
 class TestBoardForm : public QObject {
@@ -46,6 +62,8 @@ private slots:
     void wholeGameByPointer();
     void hintAndReset();
     void filledAndOpenSlotsAsSeen();
+    void pressRepaintsOnlyWhatItChanges_data();
+    void pressRepaintsOnlyWhatItChanges();
     void noCaptionIsClipped();
 
 private:
@@ -256,6 +274,43 @@ void TestBoardForm::filledAndOpenSlotsAsSeen()
         form->boardButton(1), form->boardButton(1)->captionArea(), Grey, FlatButton::borderColor());
     QCOMPARE(filled.commonColor, Grey);
     QVERIFY(filled.inkPixels > 0);
+}
+
+void TestBoardForm::pressRepaintsOnlyWhatItChanges_data()
+{
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QStringList>("repainted");
+
+    // At step 2, after one move: the focus is on that move's button and the hint label is clear.
+    const QString source = QStringLiteral("AFButton%1").arg(BookTable::sourceButton(2));
+    int wrong = BookTable::ButtonCount;
+    while (BookTable::isInert(wrong) || wrong == BookTable::sourceButton(2))
+        --wrong;
+    const QString wrongButton = QStringLiteral("AFButton%1").arg(wrong);
+    QTest::newRow("correct move") << source << QStringList { "AFButton2", source, "AFLabel3" };
+    QTest::newRow("wrong press") << wrongButton << QStringList { wrongButton, "AFLabel3" };
+    QTest::newRow("inert press") << "AFButton1" << QStringList { "AFButton1" };
+    QTest::newRow("hint") << "AFButton67" << QStringList { "AFButton67", "AFLabel1" };
+}
+
+void TestBoardForm::pressRepaintsOnlyWhatItChanges()
+{
+    QFETCH(QString, pressed);
+    QFETCH(QStringList, repainted);
+
+    clickAt(boardPoint(BookTable::sourceButton(1)));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(form->puzzle().step(), 2);
+
+    // Neither the neighbours a control overlaps nor the window beneath it, nor the control the
+    // focus leaves: they look as they did.
+    PaintRecorder recorder;
+    form->installEventFilter(&recorder);
+    for (QWidget *control : form->findChildren<QWidget *>())
+        control->installEventFilter(&recorder);
+    clickButton(pressed);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(recorder.painted, QSet<QString>(repainted.cbegin(), repainted.cend()));
 }
 
 void TestBoardForm::noCaptionIsClipped()
