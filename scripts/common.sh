@@ -47,6 +47,28 @@ fail() {
     exit 1
 }
 
+# Runs apt-get update through "$@" (sudo, or nothing as root). apt's DPkg::Lock::Timeout waits
+# only for dpkg's lock, not for the package lists' that an update takes (apt 2.6 and 3.0 alike):
+# while another apt holds that one (an update, unattended-upgrades), this waits for it, as long as
+# the install below waits for dpkg's.
+apt_update() {
+    local err waited=0
+    err=$(mktemp)
+    until "$@" apt-get update -qq 2>"$err"; do
+        if ! grep -q 'Could not get lock' "$err" || [ $waited -ge 600 ]; then
+            cat "$err" >&2
+            rm -f "$err"
+            [ $waited -lt 600 ] || fail "another apt-get has held the package lists for $waited s: let it finish, then run this again"
+            fail "apt-get update failed: check the network and /etc/apt/sources.list, then run this again"
+        fi
+        [ $waited -gt 0 ] || echo "bookorder: another apt-get is at work ($(grep -o 'held by process.*' "$err" | head -n 1)): waiting for it to finish" >&2
+        sleep 5
+        waited=$((waited + 5))
+    done
+    cat "$err" >&2
+    rm -f "$err"
+}
+
 # Installs the packages of "$@" that are not installed yet: with apt-get as root, through sudo
 # otherwise. Quick when nothing is missing.
 ensure_packages() {
@@ -66,8 +88,7 @@ ensure_packages() {
         as_root=(sudo)
     fi
     echo "bookorder: installing ${missing[*]}"
-    "${as_root[@]}" apt-get update -qq ||
-        fail "apt-get update failed: check the network and /etc/apt/sources.list, then run this again"
+    apt_update "${as_root[@]}"
     # Waits for another apt-get that holds the lock, rather than failing at once.
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
         --no-install-recommends \
