@@ -61,7 +61,7 @@ apt_update() {
             [ $waited -lt 600 ] || fail "another apt-get has held the package lists for $waited s: let it finish, then run this again"
             fail "apt-get update failed: check the network and /etc/apt/sources.list, then run this again"
         fi
-        [ $waited -gt 0 ] || echo "bookorder: another apt-get is at work ($(grep -o 'held by process.*' "$err" | head -n 1)): waiting for it to finish" >&2
+        [ $waited -gt 0 ] || echo "bookorder: another apt is at work on the package lists ($(grep -o 'held by process.*' "$err" | head -n 1)): waiting for it" >&2
         sleep 5
         waited=$((waited + 5))
     done
