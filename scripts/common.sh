@@ -12,12 +12,12 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # the one version both releases have, weston, Xvfb and xdotool to run it on a real Wayland
 # compositor, GNOME's and KDE Plasma's compositors with their settings and frames (mutter, KWin
 # and Breeze, dconf, the desktop portal and GNOME's font) and what reads their screenshots (ImageMagick,
-# xprop, tesseract), and the desktop the Orca screen reader test plays on (Orca, a window
+# xprop, tesseract, and rsvg-convert to draw the game's icon that KWin's frame shows), and the desktop the Orca screen reader test plays on (Orca, a window
 # manager, D-Bus, the AT-SPI bus, speech-dispatcher).
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-wayland fonts-dejavu-extra)
 TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin procps dpkg-dev file lintian clang-format-19 clang-tidy-19
     weston xvfb xdotool mutter kwin-wayland kwin-style-breeze dconf-gsettings-backend xdg-desktop-portal
-    xdg-desktop-portal-gnome fonts-cantarell imagemagick x11-utils tesseract-ocr orca openbox speech-dispatcher at-spi2-core dbus)
+    xdg-desktop-portal-gnome fonts-cantarell imagemagick x11-utils tesseract-ocr librsvg2-bin orca openbox speech-dispatcher at-spi2-core dbus)
 # What scripts/windows.sh adds: the MinGW-w64 cross compiler (posix threads, as Qt needs), Wine,
 # NSIS and zip, the icon's tools, dpkg-source for Qt's source, and the installer check's X tools.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 nsis zip librsvg2-bin icoutils dpkg-dev
