@@ -18,8 +18,8 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -223,8 +223,8 @@ int main(int argc, char *argv[])
         ++bottom;
     std::printf("frame %d %d %d %d %d\n", left, barTop, right - left + 1, bottom - barTop + 1, barHeight);
 
-    const TitleBar bar(
-        screen, QRect(QPoint(left + BarEdge, barTop + BarEdge), QPoint(right - BarEdge, board.y() - 2)), icon);
+    const TitleBar bar(screen,
+        QRect(QPoint(left + BarEdge, barTop + BarEdge), QPoint(right - BarEdge, board.y() - 2)), icon);
     std::vector<Mark> marks = bar.marks();
     if (marks.empty()) {
         std::printf("title none\n");
