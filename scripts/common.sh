@@ -4,6 +4,7 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ROOT/scripts/xdisplay.sh"
 
 # What building and running the game needs on Debian 12 and 13 (the condensed DejaVu font is what
 # the board is drawn in; qt6-wayland lets it run natively in a Wayland session), and what the

@@ -141,17 +141,15 @@ fi
 cmake --build "$ROOT/build" --target bookorder || fail "building the Linux game in $ROOT/build failed (see above)"
 
 # One virtual X server for all of Wine: it takes the screen's size from the display it starts on.
-display=:$((300 + RANDOM % 300))
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$display
+XVFB_LOG=$out/xvfb.log start_xvfb -screen 0 800x600x24 -nolisten tcp ||
+    fail "the virtual X server did not start: $(cat "$out/xvfb.log")"
+xvfb=$xvfb_pid
+export DISPLAY=$xvfb_display
 stop_wine() {
     HOME=$wine_home wineserver -k 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
 }
 trap stop_wine EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "the virtual X server on $display did not start: $(cat "$out/xvfb.log")"
 
 echo "bookorder: starting Wine in $WINEPREFIX"
 # Kept running, and started away from CTest's output, which Wine's services would otherwise hold

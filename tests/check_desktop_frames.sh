@@ -34,6 +34,7 @@ centre_slack=24
 work=$(mktemp -d)
 pids=()
 source "$(dirname "${BASH_SOURCE[0]}")/stopprocesses.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xdisplay.sh"
 cleanup() {
     stop_processes "${pids[@]}"
     rm -rf "$work"
@@ -275,8 +276,8 @@ run_gnome() {
     echo "$desktop: passed, through $path"
     if [ "$scale" = 1 ] && [ "$path" = xwayland ]; then
         # An X display that does not answer: the game takes Wayland after all, and says nothing.
-        local silent=9999
-        while [ -e "/tmp/.X11-unix/X$silent" ]; do silent=$((silent - 1)); done
+        local silent
+        silent=$(unserved_x_display 900)
         start_game XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland XDG_SESSION_DESKTOP=gnome \
             DESKTOP_SESSION=gnome WAYLAND_DISPLAY="$socket" DISPLAY=":$silent"
         await_board
