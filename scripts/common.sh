@@ -110,6 +110,12 @@ build_tree() {
     cmake --build "$tree" || fail "the build in $tree failed (see above)"
 }
 
+# Runs CMake "${@:2}" with the Qt for Windows in "$1", as its bin/qt-cmake does: that script takes
+# its own folder from an unquoted `dirname $0`, and fails in a folder whose path has a space.
+qt_cmake() {
+    cmake "-DCMAKE_TOOLCHAIN_FILE=$1/lib/cmake/Qt6/qt.toolchain.cmake" "${@:2}"
+}
+
 # Installs the npm packages that package-lock.json pins, into node_modules/, when they are missing
 # or the lock file has changed since.
 ensure_node_modules() {
