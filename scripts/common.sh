@@ -19,6 +19,12 @@ BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-wayland fonts-dejavu-extr
 TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin procps dpkg-dev file lintian clang-format-19 clang-tidy-19
     weston xvfb xdotool mutter kwin-wayland kwin-style-breeze dconf-gsettings-backend xdg-desktop-portal
     xdg-desktop-portal-gnome fonts-cantarell imagemagick x11-utils tesseract-ocr librsvg2-bin orca openbox speech-dispatcher at-spi2-core dbus)
+# KWin 6 (Debian 13) draws a window's icon, which is SVG, the game's and the icon theme's alike,
+# only with Qt 6's SVG icon engine, which every Plasma 6 desktop has (and libqt6gui6 recommends);
+# Debian 12 has no such package, and its KWin 5 brings Qt 5's.
+if apt-cache show qt6-svg-plugins >/dev/null 2>&1; then
+    TEST_PACKAGES+=(qt6-svg-plugins)
+fi
 # What scripts/windows.sh adds: the MinGW-w64 cross compiler (posix threads, as Qt needs), Wine,
 # NSIS and zip, the icon's tools, dpkg-source for Qt's source, and the installer check's X tools.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 nsis zip librsvg2-bin icoutils dpkg-dev
