@@ -12,7 +12,8 @@
 # Breeze frame leaves the title ("Bo…er"), are shown and not judged (see the README). Its box at
 # the left, the window menu, shows the window's icon: the game's own, as a player sees it with the
 # game installed (its desktop entry and icon, here in a scratch XDG_DATA_DIRS); without them
-# whatever the icon theme gives a program it does not know (Breeze's Wayland "W"), or nothing.
+# whatever the machine gives: the icon theme's for a program it does not know (Breeze's Wayland
+# "W"), nothing, or the game's own where its package is installed.
 set -euo pipefail
 game=$1 boardshot=$2 frameshot=$3 entry_template=$4 icon_svg=$5
 
@@ -132,7 +133,7 @@ protocol() {
 
 # Reads the frame from the screenshot and judges it; "$1" is "judged" where the desktop leaves
 # the boxes and the title to the program, "kwin" where KWin alone decides them; "$2", on KWin,
-# what its window-menu box must show: "game" its icon, "theme" whatever the icon theme has.
+# what its window-menu box must show: "game" its icon, "machine" whatever the machine gives.
 judge_frame() {
     local judged=$1 window_icon=${2:-} frame title boxes line shape close=0 minimize=0 maximize=0 icons=0 other=()
     local title_x menu_box=
@@ -177,7 +178,7 @@ judge_frame() {
         [ "${menu_box##* }" = icon ] ||
             faults+=("expected the game's icon in KWin's window-menu box, left of the title, saw: ${menu_box:-no box there}")
         ;;
-    theme) echo "$desktop: window-menu box: ${menu_box:-none} (the icon theme's: not judged)" ;;
+    machine) echo "$desktop: window-menu box: ${menu_box:-none} (the machine's: not judged)" ;;
     esac
     [ $close -eq 1 ] || faults+=("expected one close box, saw $close")
     [ $maximize -eq 0 ] || faults+=("expected no maximize box, saw $maximize")
@@ -337,4 +338,4 @@ kwin_version=$("$kwin" --version 2>/dev/null | head -n 1)
 plasma=${kwin_version#kwin }
 plasma=${plasma%%.*}
 run_kde game
-run_kde theme
+run_kde machine
