@@ -42,6 +42,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq kwin-wayland kwin-style-br
     weston xvfb dbus >/dev/null
 say "installed: $(dpkg-query -W -f '${binary:Package} ' kwin-wayland kwin-style-breeze breeze-icon-theme); $(dpkg-query -W -f '${Status}\n' | grep -c ' installed$') packages in all"
 
+# A user of the machine: fresh-debian's root folder is root's alone, a machine's is everyone's.
+chmod 0755 /
 useradd --create-home --shell /bin/bash player
 echo 'player ALL=(ALL) NOPASSWD: ALL' >/etc/sudoers.d/player
 chmod 0440 /etc/sudoers.d/player
