@@ -13,8 +13,9 @@ source "$ROOT/scripts/xdisplay.sh"
 # the one version both releases have, weston, Xvfb and xdotool to run it on a real Wayland
 # compositor, GNOME's and KDE Plasma's compositors with their settings and frames (mutter, KWin
 # and Breeze, dconf, the desktop portal and GNOME's font) and what reads their screenshots (ImageMagick,
-# xprop, tesseract, and rsvg-convert to draw the game's icon that KWin's frame shows), and the desktop the Orca screen reader test plays on (Orca, a window
-# manager, D-Bus, the AT-SPI bus, speech-dispatcher).
+# xprop, tesseract, and rsvg-convert to draw the game's icon that KWin's frame shows), and the
+# desktop the Orca screen reader test plays on (Orca, a window manager, D-Bus, the AT-SPI bus,
+# speech-dispatcher).
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-wayland fonts-dejavu-extra)
 TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin procps dpkg-dev file lintian clang-format-19 clang-tidy-19
     weston xvfb xdotool mutter kwin-wayland kwin-style-breeze dconf-gsettings-backend xdg-desktop-portal
