@@ -45,7 +45,7 @@ trap cleanup EXIT
 # own; and the icon drawn large, as frameshot compares it.
 app_id=$(basename "$entry_template" .desktop.in)
 mkdir -p "$work/share/applications" "$work/share/icons/hicolor/scalable/apps"
-sed "s|@BOOKORDER_EXEC@|$game|" "$entry_template" >"$work/share/applications/$app_id.desktop"
+sed "s|@BOOKORDER_EXEC@|\"$game\"|" "$entry_template" >"$work/share/applications/$app_id.desktop"
 cp "$icon_svg" "$work/share/icons/hicolor/scalable/apps/$app_id.svg"
 rsvg-convert -w 128 -h 128 "$icon_svg" -o "$work/icon.png" || fail "rsvg-convert cannot draw $icon_svg"
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET WAYLAND_DEBUG QT_QPA_PLATFORM QT_SCALE_FACTOR XAUTHORITY \
