@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The README's commands on a machine as contributors have it, rather than a bare one: run by hand
-# (it needs root, debootstrap and the Debian archive, and takes about half an hour).
+# (it needs root, debootstrap and the Debian archive, and takes about a quarter of an hour).
 #
 # 1. The test command on a brand-new Debian 12 root (../shared/tools/fresh-debian, or the one
 #    FRESH_DEBIAN names) that already has a KDE desktop's packages, KWin, its Breeze frame and
