@@ -4,6 +4,7 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ROOT/scripts/xdisplay.sh"
 
 # What building and running the game needs on Debian 12 and 13 (the condensed DejaVu font is what
 # the board is drawn in; qt6-wayland lets it run natively in a Wayland session; dpkg-buildflags
@@ -13,12 +14,19 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # the one version both releases have, weston, Xvfb and xdotool to run it on a real Wayland
 # compositor, GNOME's and KDE Plasma's compositors with their settings and frames (mutter, KWin
 # and Breeze, dconf, the desktop portal and GNOME's font) and what reads their screenshots (ImageMagick,
-# xprop, tesseract), and the desktop the Orca screen reader test plays on (Orca, a window
-# manager, D-Bus, the AT-SPI bus, speech-dispatcher).
+# xprop, tesseract, and rsvg-convert to draw the game's icon that KWin's frame shows), and the
+# desktop the Orca screen reader test plays on (Orca, a window manager, D-Bus, the AT-SPI bus,
+# speech-dispatcher).
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-wayland fonts-dejavu-extra dpkg-dev)
 TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin procps dpkg-dev file lintian devscripts clang-format-19 clang-tidy-19
     weston xvfb xdotool mutter kwin-wayland kwin-style-breeze dconf-gsettings-backend xdg-desktop-portal
-    xdg-desktop-portal-gnome fonts-cantarell imagemagick x11-utils tesseract-ocr orca openbox speech-dispatcher at-spi2-core dbus)
+    xdg-desktop-portal-gnome fonts-cantarell imagemagick x11-utils tesseract-ocr librsvg2-bin orca openbox speech-dispatcher at-spi2-core dbus)
+# KWin 6 (Debian 13) draws a window's icon, which is SVG, the game's and the icon theme's alike,
+# only with Qt 6's SVG icon engine, which every Plasma 6 desktop has (and libqt6gui6 recommends);
+# Debian 12 has no such package, and its KWin 5 brings Qt 5's.
+if apt-cache show qt6-svg-plugins >/dev/null 2>&1; then
+    TEST_PACKAGES+=(qt6-svg-plugins)
+fi
 # What scripts/windows.sh adds: the MinGW-w64 cross compiler (posix threads, as Qt needs), Wine,
 # NSIS and zip, the icon's tools, dpkg-source for Qt's source, and the installer check's X tools.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 nsis zip librsvg2-bin icoutils dpkg-dev
@@ -48,6 +56,28 @@ fail() {
     exit 1
 }
 
+# Runs apt-get update through "$@" (sudo, or nothing as root). apt's DPkg::Lock::Timeout waits
+# only for dpkg's lock, not for the package lists' that an update takes (apt 2.6 and 3.0 alike):
+# while another apt holds that one (an update, unattended-upgrades), this waits for it, as long as
+# the install below waits for dpkg's.
+apt_update() {
+    local err waited=0
+    err=$(mktemp)
+    until "$@" apt-get update -qq 2>"$err"; do
+        if ! grep -q 'Could not get lock' "$err" || [ $waited -ge 600 ]; then
+            cat "$err" >&2
+            rm -f "$err"
+            [ $waited -lt 600 ] || fail "another apt-get has held the package lists for $waited s: let it finish, then run this again"
+            fail "apt-get update failed: check the network and /etc/apt/sources.list, then run this again"
+        fi
+        [ $waited -gt 0 ] || echo "bookorder: another apt is at work on the package lists ($(grep -o 'held by process.*' "$err" | head -n 1)): waiting for it" >&2
+        sleep 5
+        waited=$((waited + 5))
+    done
+    cat "$err" >&2
+    rm -f "$err"
+}
+
 # Installs the packages of "$@" that are not installed yet: with apt-get as root, through sudo
 # otherwise. Quick when nothing is missing.
 ensure_packages() {
@@ -67,8 +97,7 @@ ensure_packages() {
         as_root=(sudo)
     fi
     echo "bookorder: installing ${missing[*]}"
-    "${as_root[@]}" apt-get update -qq ||
-        fail "apt-get update failed: check the network and /etc/apt/sources.list, then run this again"
+    apt_update "${as_root[@]}"
     # Waits for another apt-get that holds the lock, rather than failing at once.
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
         --no-install-recommends \
@@ -114,6 +143,12 @@ build_tree() {
             fail "configuring $tree failed (see above); remove $tree and try again"
     fi
     cmake --build "$tree" || fail "the build in $tree failed (see above)"
+}
+
+# Runs CMake "${@:2}" with the Qt for Windows in "$1", as its bin/qt-cmake does: that script takes
+# its own folder from an unquoted `dirname $0`, and fails in a folder whose path has a space.
+qt_cmake() {
+    cmake "-DCMAKE_TOOLCHAIN_FILE=$1/lib/cmake/Qt6/qt.toolchain.cmake" "${@:2}"
 }
 
 # Installs the npm packages that package-lock.json pins, into node_modules/, when they are missing

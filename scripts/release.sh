@@ -82,14 +82,15 @@ if [ -z "$qt" ]; then
     step "building or finding Qt for Windows (scripts/windows.sh --qt-only)" "$ROOT/scripts/windows.sh" --qt-only
     qt=$ROOT/build-windows/qt-$(dpkg-query -W -f='${Version}' qt6-base-dev)
 fi
-[ -x "$qt/bin/qt-cmake" ] || fail "the release stopped at: Qt for Windows: $qt/bin/qt-cmake is not there"
+[ -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ] ||
+    fail "the release stopped at: Qt for Windows: $qt/lib/cmake/Qt6/qt.toolchain.cmake is not there"
 # The linker lists the DLLs in the game's import table in the order of their import libraries'
 # paths, where Qt's are sorted among the system's (/usr/...) by the folder Qt is in. A copy in
 # the build is named by a path relative to it, which sorts the same in any folder.
 step "copying Qt for Windows into the build" sh -c 'mkdir -p "$2" && cp -R "$1" "$2/qt"' sh "$qt" "$work/windows"
 qt=$work/windows/qt
 # Qt names the toolchain file it was built with; this tree's own is the same file, and is there.
-step "configuring the Windows build" "$qt/bin/qt-cmake" -S "$ROOT" -B "$work/windows" -G Ninja \
+step "configuring the Windows build" qt_cmake "$qt" -S "$ROOT" -B "$work/windows" -G Ninja \
     "-DQT_CHAINLOAD_TOOLCHAIN_FILE=$ROOT/windows/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKORDER_WERROR=ON -DBUILD_TESTING=OFF -DBOOKORDER_REPRODUCIBLE=ON \
     "-DBOOKORDER_QT_NOTICES=$qt/notices" "-DBOOKORDER_RELEASE_DIR=$dist"

@@ -9,11 +9,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb x11-utils at-spi2-core dbus-x11 python3-pyatspi
 build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-display=:$((80 + RANDOM % 9))
-Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-server=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb -screen 0 640x480x24 -nolisten tcp || fail "Xvfb did not start"
+server=$xvfb_pid
+export DISPLAY=$xvfb_display
 ensure_runtime_dir
 
 eval "$(dbus-launch --sh-syntax)"

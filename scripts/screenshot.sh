@@ -8,13 +8,12 @@ output=${1:-$ROOT/docs/board.png}
 ensure_packages "${BUILD_PACKAGES[@]}" xvfb x11-apps x11-utils xdotool imagemagick
 build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-server=$!
+game=
+start_xvfb -screen 0 640x480x24 -nolisten tcp || fail "Xvfb did not start"
+server=$xvfb_pid
 trap 'kill $game $server 2>/dev/null || true' EXIT
-export DISPLAY=$display
+export DISPLAY=$xvfb_display
 ensure_runtime_dir
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 QT_SCALE_FACTOR=2 "$ROOT/build/app/bookorder" &
 game=$!

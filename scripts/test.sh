@@ -11,7 +11,14 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 # Widget tests need no display: Qt draws them off screen.
 export QT_QPA_PLATFORM=offscreen
-ensure_runtime_dir
+# Each test makes its own displays and buses, and none may reach the player's session: neither
+# through its variables nor through what they default to in its runtime directory (Wayland's
+# wayland-0, the user's D-Bus at bus). A runtime directory of the run's own, short, as the
+# compositors' socket paths must be.
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET DBUS_SESSION_BUS_ADDRESS
+XDG_RUNTIME_DIR=$(mktemp -d /tmp/bookorder-runtime.XXXXXX)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 jobs=$(nproc)
 
 # The package the README installs from build/ is built as Debian builds its own.

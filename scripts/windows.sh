@@ -51,8 +51,17 @@ write_source_list() {
 }
 
 build_qt() {
-    local work=$out/qt-work
+    # Qt's configure takes its own folder from an unquoted `dirname $0`, and the compiler flags
+    # below name the work folder: where the project's path has a space, Qt is built in a plain
+    # folder of its own and installed to $qt through a link from there. Nothing of either path
+    # stays in the DLLs (-ffile-prefix-map).
+    local work=$out/qt-work prefix=$qt
     rm -rf "$work" "$qt"
+    if [[ $out =~ [[:space:]] ]]; then
+        work=$(mktemp -d /var/tmp/bookorder-qt.XXXXXX) || fail "cannot make a work folder for Qt in /var/tmp"
+        ln -s "$out" "$work/out"
+        prefix=$work/out/$(basename "$qt")
+    fi
     mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/source"
     write_source_list "$work/apt/sources.list"
     local apt=(-o "Dir::Etc::SourceList=$work/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
@@ -80,7 +89,7 @@ build_qt() {
     SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Timestamp) ||
         fail "cannot read the date of $source/debian/changelog"
     export SOURCE_DATE_EPOCH
-    (cd "$work/build" && "$source/configure" -prefix "$qt" "${qt_options[@]}" -- -G Ninja \
+    (cd "$work/build" && "$source/configure" -prefix "$prefix" "${qt_options[@]}" -- -G Ninja \
         "${qt_cmake_options[@]}" "-DCMAKE_C_FLAGS=$paths" "-DCMAKE_CXX_FLAGS=$paths" \
         "-DCMAKE_TOOLCHAIN_FILE=$toolchain" -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         >"$work/configure.log" 2>&1) || {
@@ -123,7 +132,7 @@ mingw_dlls=$(dirname "$gcc_runtime"):$(dirname "$threads_runtime")
 game=$out/game
 if [ ! -f "$game/CMakeCache.txt" ]; then
     # The same optimisation as the Linux build; the release strips the debugging symbols.
-    "$qt/bin/qt-cmake" -S "$ROOT" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKORDER_WERROR=ON \
+    qt_cmake "$qt" -S "$ROOT" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKORDER_WERROR=ON \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$ROOT/windows/wine-test.sh;$WINEPREFIX;$qt/bin:$mingw_dlls" \
         "-DBOOKORDER_QT_NOTICES=$qt/notices" "-DBOOKORDER_RELEASE_DIR=$out" >"$out/game-configure.log" 2>&1 || {
         cat "$out/game-configure.log" >&2
@@ -141,17 +150,15 @@ fi
 cmake --build "$ROOT/build" --target bookorder || fail "building the Linux game in $ROOT/build failed (see above)"
 
 # One virtual X server for all of Wine: it takes the screen's size from the display it starts on.
-display=:$((300 + RANDOM % 300))
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$display
+XVFB_LOG=$out/xvfb.log start_xvfb -screen 0 800x600x24 -nolisten tcp ||
+    fail "the virtual X server did not start: $(cat "$out/xvfb.log")"
+xvfb=$xvfb_pid
+export DISPLAY=$xvfb_display
 stop_wine() {
     HOME=$wine_home wineserver -k 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
 }
 trap stop_wine EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "the virtual X server on $display did not start: $(cat "$out/xvfb.log")"
 
 echo "bookorder: starting Wine in $WINEPREFIX"
 # Kept running, and started away from CTest's output, which Wine's services would otherwise hold

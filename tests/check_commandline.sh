@@ -6,6 +6,7 @@ set -uo pipefail
 binary=$1 version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xdisplay.sh"
 failures=0
 
 # Runs the binary with "$@" and no display of any kind; sets status, out and err.
@@ -40,9 +41,8 @@ run "$binary"
 { [ $status = 1 ] && [ -z "$out" ] && [ "$(lines "$err")" = 1 ] && [[ $err == *"no display is set"* ]]; } ||
     fail "with no display: one line saying so, status 1 (not an abort)"
 
-# A display number nobody serves.
-number=200
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+# A display number nobody serves, on any socket.
+number=$(unserved_x_display 200)
 run env DISPLAY=":$number" "$binary"
 { [ $status = 1 ] && [ -z "$out" ] && [ "$(lines "$err")" = 1 ] && [[ $err == *"':$number'"*"does not answer"* ]]; } ||
     fail "with a display that does not answer: one line saying so, status 1 (not an abort)"

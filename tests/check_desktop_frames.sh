@@ -5,21 +5,25 @@
 # reads from the screenshot the frame the player sees: the whole title, a close box, no minimize
 # and no maximize box, the window's place; and its fixed size from what the window tells the
 # compositor (the X properties through XWayland, else the Wayland protocol).
-# Usage: tests/check_desktop_frames.sh GAME BOARDSHOT FRAMESHOT
+# Usage: tests/check_desktop_frames.sh GAME BOARDSHOT FRAMESHOT DESKTOP_ENTRY.in ICON.svg
 # BOOKORDER_SHOT_DIR=<folder> keeps each desktop's screenshot and the title cut from it.
 #
 # On KWin the frame is KWin's alone whatever the game asks: its minimize box, and the room its
-# Breeze frame leaves the title ("Bo…er"), are shown and not judged (see the README).
+# Breeze frame leaves the title ("Bo…er"), are shown and not judged (see the README). Its box at
+# the left, the window menu, shows the window's icon: the game's own, as a player sees it with the
+# game installed (its desktop entry and icon, here in a scratch XDG_DATA_DIRS); without them
+# whatever the machine gives: the icon theme's for a program it does not know (Breeze's Wayland
+# "W"), nothing, or the game's own where its package is installed.
 set -euo pipefail
-game=$1 boardshot=$2 frameshot=$3
+game=$1 boardshot=$2 frameshot=$3 entry_template=$4 icon_svg=$5
 
 fail() {
     printf 'check_desktop_frames: %s\n' "$*" >&2
     exit 1
 }
-for tool in Xvfb mutter kwin_wayland dbus-daemon import xprop xdotool tesseract; do
+for tool in Xvfb mutter kwin_wayland dbus-daemon import xprop xdotool tesseract rsvg-convert; do
     command -v "$tool" >/dev/null ||
-        fail "$tool not found: install mutter, kwin-wayland, kwin-style-breeze, xvfb, dbus, imagemagick, x11-utils, xdotool and tesseract-ocr"
+        fail "$tool not found: install mutter, kwin-wayland, kwin-style-breeze, xvfb, dbus, imagemagick, x11-utils, xdotool, tesseract-ocr and librsvg2-bin"
 done
 
 # The compositors' output, and the Xvfb screen they are nested on.
@@ -31,11 +35,19 @@ centre_slack=24
 work=$(mktemp -d)
 pids=()
 source "$(dirname "${BASH_SOURCE[0]}")/stopprocesses.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xdisplay.sh"
 cleanup() {
     stop_processes "${pids[@]}"
     rm -rf "$work"
 }
 trap cleanup EXIT
+# The game's desktop entry and icon where its package puts them, in a data folder of the test's
+# own; and the icon drawn large, as frameshot compares it.
+app_id=$(basename "$entry_template" .desktop.in)
+mkdir -p "$work/share/applications" "$work/share/icons/hicolor/scalable/apps"
+sed "s|@BOOKORDER_EXEC@|\"$game\"|" "$entry_template" >"$work/share/applications/$app_id.desktop"
+cp "$icon_svg" "$work/share/icons/hicolor/scalable/apps/$app_id.svg"
+rsvg-convert -w 128 -h 128 "$icon_svg" -o "$work/icon.png" || fail "rsvg-convert cannot draw $icon_svg"
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET WAYLAND_DEBUG QT_QPA_PLATFORM QT_SCALE_FACTOR XAUTHORITY \
     XDG_CURRENT_DESKTOP XDG_SESSION_TYPE XDG_SESSION_DESKTOP KDE_FULL_SESSION KDE_SESSION_VERSION \
     DESKTOP_SESSION GSETTINGS_BACKEND DBUS_SESSION_BUS_ADDRESS
@@ -120,15 +132,27 @@ protocol() {
 }
 
 # Reads the frame from the screenshot and judges it; "$1" is "judged" where the desktop leaves
-# the boxes and the title to the program, "kwin" where KWin alone decides them.
+# the boxes and the title to the program, "kwin" where KWin alone decides them; "$2", on KWin,
+# what its window-menu box must show: "game" its icon, "machine" whatever the machine gives.
 judge_frame() {
-    local judged=$1 frame title boxes line shape close=0 minimize=0 maximize=0 other=()
-    frame=$("$frameshot" "$session/screen.png" "$board_x" "$board_y" $((160 * scale)) "$session/title.png") ||
-        fail "$desktop: no frame around the board: $frame"
+    local judged=$1 window_icon=${2:-} frame title boxes line shape close=0 minimize=0 maximize=0 icons=0 other=()
+    local title_x menu_box=
+    frame=$("$frameshot" "$session/screen.png" "$board_x" "$board_y" $((160 * scale)) "$session/title.png" \
+        "$work/icon.png") || fail "$desktop: no frame around the board: $frame"
     read -r _ frame_x frame_y frame_w frame_h bar_h < <(grep '^frame ' <<<"$frame")
     keep_shots
     title=$(tesseract "$session/title.png" - --psm 7 2>/dev/null | tr -s ' \n' ' ' | sed -E 's/^ +| +$//g')
     boxes=()
+    read -r _ title_x _ < <(grep '^title ' <<<"$frame")
+    # KWin's window menu, at the left of the title, shows the window's icon, whatever it is.
+    if [ "$judged" = kwin ]; then
+        read -r _ box_x box_rest < <(grep '^box ' <<<"$frame" | head -n 1)
+        if [ -n "${box_x:-}" ] && [ "$box_x" -lt "${title_x:-0}" ]; then
+            menu_box="$box_x $box_rest"
+            frame=$(grep -vF "box $menu_box" <<<"$frame")
+            boxes+=("menu:${menu_box##* }")
+        fi
+    fi
     while read -r line; do
         shape=${line##* }
         boxes+=("$shape")
@@ -136,6 +160,7 @@ judge_frame() {
         close) close=$((close + 1)) ;;
         bar | chevron) minimize=$((minimize + 1)) ;;
         square | caret) maximize=$((maximize + 1)) ;;
+        icon) icons=$((icons + 1)) ;;
         *) other+=("${line#box }") ;;
         esac
     done < <(grep '^box ' <<<"$frame")
@@ -147,6 +172,14 @@ judge_frame() {
     # Every fault at once, so that one run tells the whole frame.
     local faults=()
     [ ${#other[@]} -eq 0 ] || faults+=("a box of a shape not known, at ${other[*]}")
+    [ $icons -eq 0 ] || faults+=("expected the game's icon only in KWin's window-menu box, saw it $icons times elsewhere")
+    case $window_icon in
+    game)
+        [ "${menu_box##* }" = icon ] ||
+            faults+=("expected the game's icon in KWin's window-menu box, left of the title, saw: ${menu_box:-no box there}")
+        ;;
+    machine) echo "$desktop: window-menu box: ${menu_box:-none} (the machine's: not judged)" ;;
+    esac
     [ $close -eq 1 ] || faults+=("expected one close box, saw $close")
     [ $maximize -eq 0 ] || faults+=("expected no maximize box, saw $maximize")
     [ ${centre_x#-} -le $centre_slack ] && [ ${centre_y#-} -le $centre_slack ] ||
@@ -244,8 +277,8 @@ run_gnome() {
     echo "$desktop: passed, through $path"
     if [ "$scale" = 1 ] && [ "$path" = xwayland ]; then
         # An X display that does not answer: the game takes Wayland after all, and says nothing.
-        local silent=9999
-        while [ -e "/tmp/.X11-unix/X$silent" ]; do silent=$((silent - 1)); done
+        local silent
+        silent=$(unserved_x_display 900)
         start_game XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland XDG_SESSION_DESKTOP=gnome \
             DESKTOP_SESSION=gnome WAYLAND_DISPLAY="$socket" DISPLAY=":$silent"
         await_board
@@ -264,36 +297,45 @@ if [ "$path" = xwayland ]; then
     run_gnome 2
 fi
 
-# KDE Plasma: KWin with Plasma's default frame, Breeze, as its kwinrc has it. KWin's binary
+# KDE Plasma: KWin with Plasma's default frame, Breeze, as its kwinrc has it, "$1" being what
+# its window-menu box shows (see judge_frame): with "game", KWin finds the game's desktop entry and
+# icon where a package puts them, in a data folder of its own ahead of the machine's. KWin's binary
 # carries a file capability that a container may refuse to execute; a plain copy of KWin 5's runs
 # (KWin 6 finds its own platform plugin only as installed).
-start_session kde
-scale=1
-compositor=$(command -v kwin_wayland)
-if ! "$compositor" --version >/dev/null 2>&1; then
-    cp "$compositor" "$work/kwin_wayland"
-    compositor=$work/kwin_wayland
-fi
-kwin_version=$("$compositor" --version 2>/dev/null | head -n 1)
-desktop="KDE Plasma ($kwin_version, Breeze, Qt $qt)"
-cat >"$XDG_CONFIG_HOME/kwinrc" <<'INI'
+run_kde() {
+    local window_icon=$1 data_dirs=${XDG_DATA_DIRS:-/usr/local/share:/usr/share}
+    start_session "kde-$window_icon"
+    [ "$window_icon" != game ] || data_dirs=$work/share:$data_dirs
+    scale=1
+    compositor=$kwin
+    desktop="KDE Plasma ($kwin_version, Breeze, Qt $qt, the $window_icon's icon)"
+    cat >"$XDG_CONFIG_HOME/kwinrc" <<'INI'
 [org.kde.kdecoration2]
 library=org.kde.breeze
 theme=Breeze
 INI
+    # KWin itself is started without Plasma's session variables: KWin 6 dies where KDE_FULL_SESSION tells it
+    # that Plasma's session manager is there, and it is not.
+    XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland XDG_DATA_DIRS=$data_dirs \
+        "$compositor" --x11-display "$outer" --socket "$socket" --width $width --height $height >"$session/kwin.log" 2>&1 &
+    pids+=($!)
+    await_compositor KWin "$session/kwin.log"
+    inner=
+    start_game XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland XDG_SESSION_DESKTOP=KDE KDE_FULL_SESSION=true \
+        KDE_SESSION_VERSION=$plasma DESKTOP_SESSION=plasmawayland WAYLAND_DISPLAY="$socket" XDG_DATA_DIRS="$data_dirs"
+    await_board
+    judge_frame kwin "$window_icon"
+    judge_size
+    finish_game
+    echo "$desktop: passed, through $path"
+}
+kwin=$(command -v kwin_wayland)
+if ! "$kwin" --version >/dev/null 2>&1; then
+    cp "$kwin" "$work/kwin_wayland"
+    kwin=$work/kwin_wayland
+fi
+kwin_version=$("$kwin" --version 2>/dev/null | head -n 1)
 plasma=${kwin_version#kwin }
 plasma=${plasma%%.*}
-# KWin itself is started without Plasma's session variables: KWin 6 dies where KDE_FULL_SESSION tells it
-# that Plasma's session manager is there, and it is not.
-XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland \
-    "$compositor" --x11-display "$outer" --socket "$socket" --width $width --height $height >"$session/kwin.log" 2>&1 &
-pids+=($!)
-await_compositor KWin "$session/kwin.log"
-inner=
-start_game XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland XDG_SESSION_DESKTOP=KDE KDE_FULL_SESSION=true \
-    KDE_SESSION_VERSION=$plasma DESKTOP_SESSION=plasmawayland WAYLAND_DISPLAY="$socket"
-await_board
-judge_frame kwin
-judge_size
-finish_game
-echo "$desktop: passed, through $path"
+run_kde game
+run_kde machine

@@ -17,10 +17,12 @@ entry="$prefix/share/applications/io.github.bookorder.BookOrder.desktop"
 desktop-file-validate "$entry"
 [ -x "$prefix/games/bookorder" ] || { echo "the binary is not at $prefix/games/bookorder" >&2; exit 1; }
 
-# gio launches it with the environment given here: off screen, so that no display is needed.
+# gio launches it with the environment given here: off screen, so that no display is needed, and
+# away from a desktop session that may be at work here (gio tells its D-Bus of each launch).
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
-QT_QPA_PLATFORM=offscreen gio launch "$entry" >"$work/launch.log" 2>&1 || {
+env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=offscreen \
+    gio launch "$entry" >"$work/launch.log" 2>&1 || {
     cat "$work/launch.log" >&2
     echo "gio could not launch $entry" >&2
     exit 1

@@ -28,6 +28,7 @@ work=$(mktemp -d)
 found=
 pids=()
 source "$(dirname "${BASH_SOURCE[0]}")/stopprocesses.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xdisplay.sh"
 cleanup() {
     stop_processes "${pids[@]}"
     rm -rf "$work"
@@ -126,24 +127,9 @@ max=$(protocol "$toplevel\\.set_max_size\\(" | tail -n 1 | sed -E 's/.*\((.*)\)/
 [ -z "$(game_output headless)" ] || fail "the game printed: $(game_output headless)"
 
 echo "== weston in Xvfb, clicked through with xdotool, DISPLAY set"
-display=
-for _ in $(seq 20); do
-    candidate=$((100 + RANDOM % 900))
-    [ -e "/tmp/.X$candidate-lock" ] && continue
-    Xvfb ":$candidate" -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 50); do
-        [ -e "/tmp/.X11-unix/X$candidate" ] && break
-        kill -0 "${pids[-1]}" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -e "/tmp/.X11-unix/X$candidate" ] && kill -0 "${pids[-1]}" 2>/dev/null; then
-        display=:$candidate
-        break
-    fi
-done
-[ -n "$display" ] || fail "could not start Xvfb"
-export DISPLAY=$display
+XVFB_LOG=$work/xvfb.log start_xvfb -screen 0 640x480x24 -nolisten tcp || fail "could not start Xvfb: $(cat "$work/xvfb.log")"
+pids+=($xvfb_pid)
+export DISPLAY=$xvfb_display
 start_weston x11-backend.so
 nested=$(xdotool search --class '^Weston Compositor$' | head -n 1)
 [ -n "$nested" ] || fail "weston's window did not appear on Xvfb"

@@ -2,20 +2,24 @@
 // Reads the frame a desktop drew around the board in a screenshot: where the window stands, its
 // title bar, the title's place (cut out for OCR) and the boxes beside it, each told by its shape.
 //
-// Usage: frameshot SCREENSHOT.png BOARD_LEFT BOARD_TOP BOARD_SIZE TITLE.png
+// Usage: frameshot SCREENSHOT.png BOARD_LEFT BOARD_TOP BOARD_SIZE TITLE.png [ICON.png]
 // The board's place is boardshot's, its size 160 times the screen's scale. The desktop behind
 // the window must be dark (the checks run the compositors on a dark background): the frame is
 // what is light around the board. Prints
 //   frame LEFT TOP WIDTH HEIGHT TITLEBAR_HEIGHT
 //   title LEFT TOP WIDTH HEIGHT
-//   box LEFT TOP WIDTH HEIGHT SHAPE      (close, square, bar, chevron, caret or other), once a box
+//   box LEFT TOP WIDTH HEIGHT SHAPE      (close, square, bar, chevron, caret, icon or other), once a box
 // and writes the title, four times enlarged, to TITLE.png. Exits 1 when no title bar is found.
+// ICON.png is the game's icon, drawn large: a box that shows it, scaled to the box, is an "icon"
+// (its border runs round the edge of its square, so the box's ink is the whole square).
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -29,6 +33,9 @@ constexpr int InkContrast = 150;
 constexpr int MarkGap = 8;
 // Rows and columns at the bar's edges that are left out: its rounded corners and border lines.
 constexpr int BarEdge = 4;
+// A box shows the icon when its pixels differ from the icon's, scaled to it, by at most this on
+// average over the three channels: room for two renderers' edges, none for another picture.
+constexpr int IconDifference = 24;
 
 bool isLight(QRgb pixel)
 {
@@ -42,7 +49,7 @@ struct Mark {
 
 class TitleBar {
 public:
-    TitleBar(const QImage &shot, QRect area) : screen(shot), bar(area)
+    TitleBar(const QImage &shot, QRect area, const QImage &windowIcon) : screen(shot), bar(area)
     {
         std::map<QRgb, int> counts;
         for (int y = bar.top(); y <= bar.bottom(); ++y) {
@@ -51,15 +58,22 @@ public:
         }
         background
             = std::ranges::max_element(counts, {}, [](const auto &entry) { return entry.second; })->first;
+        if (!windowIcon.isNull()) {
+            // As the frame shows it, on the bar.
+            icon = QImage(windowIcon.size(), QImage::Format_RGB32);
+            icon.fill(background);
+            QPainter(&icon).drawImage(0, 0, windowIcon);
+        }
     }
 
-    bool isInk(int x, int y) const
+    bool isInk(QRgb pixel) const
     {
-        const QRgb pixel = screen.pixel(x, y);
         const int darker = (qRed(background) - qRed(pixel)) + (qGreen(background) - qGreen(pixel))
             + (qBlue(background) - qBlue(pixel));
         return darker >= InkContrast;
     }
+
+    bool isInk(int x, int y) const { return isInk(screen.pixel(x, y)); }
 
     // The marks on the bar, left to right: runs of columns holding ink, with their ink's bounds.
     std::vector<Mark> marks() const
@@ -83,8 +97,33 @@ public:
             gap = 0;
         }
         for (Mark &mark : found)
-            mark.shape = shapeOf(mark.area);
+            mark.shape = showsIcon(mark.area) ? QStringLiteral("icon") : shapeOf(mark.area);
         return found;
+    }
+
+    // The mean difference, over the three channels, between the area and the icon scaled to it.
+    int iconDifference(const QRect &area) const
+    {
+        const QImage scaled = icon.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        long long total = 0;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                const QRgb seen = screen.pixel(area.left() + x, area.top() + y);
+                const QRgb drawn = scaled.pixel(x, y);
+                total += std::abs(qRed(seen) - qRed(drawn)) + std::abs(qGreen(seen) - qGreen(drawn))
+                    + std::abs(qBlue(seen) - qBlue(drawn));
+            }
+        }
+        return int(total / (3LL * area.width() * area.height()));
+    }
+
+    // A box shows the icon where it is as large as the icon is at the bar's height, near square.
+    bool showsIcon(const QRect &area) const
+    {
+        if (icon.isNull() || area.width() < 8 || area.height() < 8)
+            return false;
+        const bool squarish = area.width() * 4 > area.height() * 3 && area.height() * 4 > area.width() * 3;
+        return squarish && iconDifference(area) <= IconDifference;
     }
 
 private:
@@ -123,6 +162,7 @@ private:
     const QImage &screen;
     QRect bar;
     QRgb background = 0;
+    QImage icon;
 };
 
 } // namespace
@@ -131,9 +171,18 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 6) {
-        std::fprintf(stderr, "usage: frameshot SCREENSHOT.png BOARD_LEFT BOARD_TOP BOARD_SIZE TITLE.png\n");
+    if (arguments.size() != 6 && arguments.size() != 7) {
+        std::fprintf(
+            stderr, "usage: frameshot SCREENSHOT.png BOARD_LEFT BOARD_TOP BOARD_SIZE TITLE.png [ICON.png]\n");
         return 2;
+    }
+    QImage icon;
+    if (arguments.size() == 7) {
+        icon = QImage(arguments[6]).convertToFormat(QImage::Format_ARGB32);
+        if (icon.isNull()) {
+            std::fprintf(stderr, "frameshot: cannot read %s\n", qPrintable(arguments[6]));
+            return 2;
+        }
     }
     const QImage screen = QImage(arguments[1]).convertToFormat(QImage::Format_RGB32);
     const QPoint board(arguments[2].toInt(), arguments[3].toInt());
@@ -174,8 +223,8 @@ int main(int argc, char *argv[])
         ++bottom;
     std::printf("frame %d %d %d %d %d\n", left, barTop, right - left + 1, bottom - barTop + 1, barHeight);
 
-    const TitleBar bar(
-        screen, QRect(QPoint(left + BarEdge, barTop + BarEdge), QPoint(right - BarEdge, board.y() - 2)));
+    const TitleBar bar(screen,
+        QRect(QPoint(left + BarEdge, barTop + BarEdge), QPoint(right - BarEdge, board.y() - 2)), icon);
     std::vector<Mark> marks = bar.marks();
     if (marks.empty()) {
         std::printf("title none\n");

@@ -44,10 +44,11 @@ class Game(orcaharness.Target):
     def launch(self, scratch):
         environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                            QT_MESSAGE_PATTERN="%{time hh:mm:ss.zzz} %{message}")
-        # Read only by a sanitizer build.
+        # Read only by a sanitizer build, which cuts its options at spaces but for quoted ones: the
+        # project may be in a folder whose path has one.
         suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "system-leaks.supp")
         environment["LSAN_OPTIONS"] = ":".join(
-            filter(None, [os.environ.get("LSAN_OPTIONS"), f"suppressions={suppressions}", "print_suppressions=0"]))
+            filter(None, [os.environ.get("LSAN_OPTIONS"), f'suppressions="{suppressions}"', "print_suppressions=0"]))
         with open(f"{scratch}/game.out", "w") as output:
             return [subprocess.Popen([self.argument], stdout=output, stderr=subprocess.STDOUT, env=environment)]
 

@@ -7,6 +7,7 @@
 
 import os
 import re
+import stat
 import subprocess
 import sys
 import tempfile
@@ -19,6 +20,18 @@ PROJECT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # counts: the page has nothing to say on its console in play. Older releases write the line
 # number as CONSOLE(5), Chromium 156 as CONSOLE:5.
 CONSOLE = re.compile(r"^\[[^]]*:CONSOLE(?:\(\d+\)|:\d+)\] .*$", re.M)
+
+
+def sandbox_can_run():
+    """Whether Chromium's sandbox can start here: it refuses root, and needs either user
+    namespaces, which a chroot and some containers refuse, or its setuid helper
+    (chromium-sandbox)."""
+    if os.getuid() == 0:
+        return False
+    helper = "/usr/lib/chromium/chrome-sandbox"
+    if os.path.exists(helper) and os.stat(helper).st_mode & stat.S_ISUID:
+        return True
+    return subprocess.run(["unshare", "--user", "true"], capture_output=True, check=False).returncode == 0
 
 
 class Page(orcaharness.Target):
@@ -81,8 +94,7 @@ class Page(orcaharness.Target):
                    # Console messages as CONSOLE(...) lines on stderr.
                    "--enable-logging=stderr", "--v=0",
                    f"--app={address}"]
-        if os.getuid() == 0:
-            # Chromium's sandbox refuses to run as root.
+        if not sandbox_can_run():
             command.insert(1, "--no-sandbox")
         with open(f"{scratch}/chromium.err", "a") as errors:
             browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=errors)

@@ -13,7 +13,6 @@
 import datetime
 import json
 import os
-import random
 import re
 import shutil
 import signal
@@ -337,23 +336,19 @@ def closed_cleanly(scratch):
 # ---- outside: the X server, the scratch home, and the checks ----
 
 def start_x_server():
-    for _ in range(20):
-        number = random.randint(100, 999)
-        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            continue
-        server = quietly(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"])
-        display = f":{number}"
-        try:
-            wait_for(lambda: server.poll() is not None or subprocess.run(
-                ["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
-                capture_output=True, check=False).returncode == 0, 10, "Xvfb")
-        except TimeoutError:
-            stop(server)
-            continue
-        if server.poll() is None:
-            return server, display
-    fail("no free X display found")
-    return None, None
+    # Xvfb picks the display itself: a number picked here could be one that an X server in
+    # another chroot or container holds through its abstract socket, unseen in /tmp, where the
+    # game and Orca would then open.
+    reader, writer = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=[writer])
+    os.close(writer)
+    with os.fdopen(reader) as numbers:
+        number = numbers.readline().strip()
+    if not number.isdigit():
+        stop(server)
+        fail("Xvfb did not start")
+    return server, f":{number}"
 
 
 def stop_speech_dispatcher(runtime):

@@ -143,13 +143,33 @@ kill "$linux_pid"
 wait "$linux_pid" 2>/dev/null || true
 
 # --- The silent install.
+# What an installer may touch in the registry: the uninstall entries (Apps and Features) and the
+# programs' paths, whole, and which vendors' keys there are, per machine and per user. Not the
+# rest, where Wine writes what it finds of the host as it goes: the host's fonts, for one, which
+# it adds to its font list when a program first asks for fonts.
+registry_keys=('HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+    'HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths')
+vendor_keys=('HKLM\Software' 'HKLM\Software\Wow6432Node' 'HKCU\Software')
 snapshot() {
     # Windows' own folder and the temporary one aside: an NSIS uninstaller removes the program's
     # folder from a copy of itself that it leaves in the temporary folder.
     (cd "$WINEPREFIX/drive_c" && find . \( -path ./windows -o -path './users/*/Temp' -o -path './users/*/AppData/Local/Temp' \) -prune -o -print | sort) >"$work/$1-files"
-    wine reg export 'HKLM\Software' "Z:${work//\//\\}\\$1-hklm.reg" >>"$wine_log" 2>&1
-    # reg writes UTF-16; compare it as text.
-    iconv -f UTF-16LE -t UTF-8 "$work/$1-hklm.reg" | tr -d '\r' >"$work/$1-hklm.txt"
+    local key index=0
+    : >"$work/$1-registry.txt"
+    for key in "${registry_keys[@]}"; do
+        index=$((index + 1))
+        # A key that is not there exports nothing, and says so in the log.
+        rm -f "$work/$1-key$index.reg"
+        wine reg export "$key" "Z:${work//\//\\}\\$1-key$index.reg" >>"$wine_log" 2>&1 || true
+        echo "[$key, whole]" >>"$work/$1-registry.txt"
+        # reg writes UTF-16 with a byte order mark; compare it as text.
+        [ ! -f "$work/$1-key$index.reg" ] || iconv -f UTF-16LE -t UTF-8 "$work/$1-key$index.reg" |
+            tr -d '\r' | sed '1{/Windows Registry Editor/d}' >>"$work/$1-registry.txt"
+    done
+    for key in "${vendor_keys[@]}"; do
+        { echo "[$key, its keys]"; wine reg query "$key" 2>>"$wine_log" | tr -d '\r' | grep -i '^HKEY_' | sort -f || true; } \
+            >>"$work/$1-registry.txt"
+    done
 }
 snapshot before
 wine "$installer" /S >>"$wine_log" 2>&1 || give_up "the silent install failed: see $wine_log"
@@ -185,6 +205,16 @@ if wine reg query "$uninstall_key" /v DisplayVersion 2>>"$wine_log" | tr -d '\r'
     pass "Apps and Features lists Book Order $version"
 else
     fault "no uninstall entry for Book Order $version under $uninstall_key"
+fi
+# What the uninstall is judged by sees the install: its uninstall entry, and nothing else.
+snapshot installed
+diff "$work/before-registry.txt" "$work/installed-registry.txt" | grep '^>' >"$work/installed-registry.diff" || true
+if grep -qixF "> [${uninstall_key/HKLM/HKEY_LOCAL_MACHINE}]" "$work/installed-registry.diff" &&
+    ! grep -qiv -e '^> \[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\BookOrder\]$' \
+        -e '^> "[A-Za-z]*"=' -e '^> $' "$work/installed-registry.diff"; then
+    pass "the registry's snapshot sees the install: the uninstall entry, $(grep -c '^> "' "$work/installed-registry.diff") values, and nothing else"
+else
+    fault "the install changed the registry other than by its uninstall entry:"; cat "$work/installed-registry.diff" >&2
 fi
 
 # --- The installed game, started from its folder with nothing else on the DLL search path.
@@ -311,10 +341,10 @@ else
     fault "files differ after the uninstall (- before the install, + after the uninstall):"
     cat "$work/left-files.diff" >&2
 fi
-if diff -u "$work/before-hklm.txt" "$work/after-hklm.txt" >"$work/left-registry.diff"; then
-    pass "the uninstall left nothing behind in the machine's registry"
+if diff -u "$work/before-registry.txt" "$work/after-registry.txt" >"$work/left-registry.diff"; then
+    pass "the uninstall left nothing behind in the registry: the uninstall entries, the programs' paths and the vendors' keys ($(grep -c . "$work/after-registry.txt") lines) are as before the install"
 else
-    fault "the machine's registry differs after the uninstall (- before, + after):"
+    fault "the registry differs after the uninstall (- before the install, + after the uninstall):"
     cat "$work/left-registry.diff" >&2
 fi
 

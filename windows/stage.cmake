@@ -14,7 +14,9 @@ set(date "$ENV{SOURCE_DATE_EPOCH}")
 if(NOT date MATCHES "^[0-9]+$")
     string(TIMESTAMP date "%s")
 endif()
-file(STRINGS "${FILES}" entries)
+# As UTF-8: file(STRINGS) otherwise cuts a line at every byte that is not ASCII, as a folder's name
+# may have.
+file(STRINGS "${FILES}" entries ENCODING UTF-8)
 
 file(REMOVE_RECURSE "${STAGE}")
 set(places)
