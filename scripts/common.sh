@@ -133,13 +133,23 @@ with_debian_buildflags() {
 }
 
 # Configures the build tree "$1" with the cache options that follow, once, then builds it;
-# later runs are incremental.
+# later runs are incremental. CMake takes CXXFLAGS and LDFLAGS from the environment on its first
+# run alone: a tree configured with other flags than the environment's now (a build/ from before
+# the build flags changed) is configured again with them, rather than built on without them.
 build_tree() {
     local tree=$ROOT/$1
     shift
     command -v c++ >/dev/null 2>&1 || fail "no C++ compiler found: install g++ (apt-get install g++)"
-    if [ ! -f "$tree/CMakeCache.txt" ]; then
-        cmake -S "$ROOT" -B "$tree" -G Ninja "$@" >/dev/null ||
+    local cache=$tree/CMakeCache.txt flags=()
+    if [ -f "$cache" ] && [ -n "${CXXFLAGS+set}" ] &&
+        { [ "$(sed -n 's/^CMAKE_CXX_FLAGS:STRING=//p' "$cache")" != "$CXXFLAGS" ] ||
+            [ "$(sed -n 's/^CMAKE_EXE_LINKER_FLAGS:STRING=//p' "$cache")" != "${LDFLAGS:-}" ]; }; then
+        echo "bookorder: $1 was configured with other build flags: configuring it again with these"
+        flags=("-DCMAKE_CXX_FLAGS=$CXXFLAGS" "-DCMAKE_EXE_LINKER_FLAGS=${LDFLAGS:-}"
+            "-DCMAKE_SHARED_LINKER_FLAGS=${LDFLAGS:-}" "-DCMAKE_MODULE_LINKER_FLAGS=${LDFLAGS:-}")
+    fi
+    if [ ! -f "$cache" ] || [ ${#flags[@]} -gt 0 ]; then
+        cmake -S "$ROOT" -B "$tree" -G Ninja "$@" "${flags[@]}" >/dev/null ||
             fail "configuring $tree failed (see above); remove $tree and try again"
     fi
     cmake --build "$tree" || fail "the build in $tree failed (see above)"
