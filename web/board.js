@@ -11,6 +11,13 @@
     const hint = document.getElementById("AFButton67");
     const reset = document.getElementById("Reset");
 
+    // The page opens with the focus on the board, so that a screen reader starts in the game
+    // rather than reading the page aloud (Orca leaves a toolbar that has the focus in its focus
+    // mode). It is given here, as the script runs before the page's load, which the screen reader
+    // acts on: an autofocus waits for a rendering update, which on a slow first frame comes later.
+    if (!document.activeElement || document.activeElement === document.body)
+        document.getElementById("Board").focus({ preventScroll: true });
+
     // Presses made before the rules are loaded are kept, in order, rather than lost; if the rules
     // never start, they are dropped, and the player is told.
     let game = null;
