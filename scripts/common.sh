@@ -105,8 +105,9 @@ ensure_packages() {
         fail "could not install ${missing[*]}: see apt-get's message above, mend it and run this again"
 }
 
-# Runs "$@" with the flags Debian builds its own packages with in the environment, for a configure
-# from scratch (CMake reads CXXFLAGS and LDFLAGS when it first configures a tree, and keeps them):
+# Runs "$@" with the flags Debian builds its own packages with in the environment (CMake reads
+# CXXFLAGS and LDFLAGS when it first configures a tree; build_tree configures it again where they
+# have changed since):
 # dpkg-buildflags with every hardening feature (the stack protector, fortified functions,
 # read-only relocations, immediate binding; stack clash and control flow protection where dpkg
 # knows them, as Debian 13's does). Debian 12's dpkg names neither of the last two, which its GCC
