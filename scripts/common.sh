@@ -34,7 +34,7 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 nsis zip librsvg2-bin i
 
 # What scripts/release.sh adds: git, to know the commit it makes a release of, and what CPack's
 # Debian package needs (dpkg-shlibdeps and file, for the libraries the game depends on); and what
-# scripts/release-check.sh adds: reprotest, which builds the release twice with a different
+# tests/packaging/release-check.sh adds: reprotest, which builds the release twice with a different
 # environment, faketime for its changed clock, sudo for its other user, diffoscope to compare.
 RELEASE_PACKAGES=(git dpkg-dev file)
 RELEASE_CHECK_PACKAGES=(reprotest faketime sudo diffoscope-minimal)

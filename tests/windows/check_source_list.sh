@@ -3,7 +3,7 @@
 # Checks windows/debian-source-list.sh on the apt set-ups a machine may have: one-line entries,
 # deb822 ones, both for the same archive with and without Signed-By, a suite named by its alias,
 # and a third-party archive; each in a scratch apt configuration, the machine's left untouched.
-# Usage: windows/check_source_list.sh [WORK_DIR]
+# Usage: tests/windows/check_source_list.sh [WORK_DIR]
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=${1:-$(mktemp -d)}
@@ -123,7 +123,7 @@ run_case() {
         --format $'$(REPO_URI)\t$(RELEASE)\t$(METAKEY)\t$(FILENAME)' 2>/dev/null)
 
     local status=0
-    "$here/debian-source-list.sh" bookworm "${apt[@]}" >"$dir/private.list" 2>"$dir/errors" || status=$?
+    "$here/../../windows/debian-source-list.sh" bookworm "${apt[@]}" >"$dir/private.list" 2>"$dir/errors" || status=$?
     if [ "$expected" = fails ]; then
         if [ $status = 1 ] && [ ! -s "$dir/private.list" ] && grep -q 'no Debian archive for bookworm' "$dir/errors"; then
             printf 'source list: ok: %s: no list, and the reason said\n' "$name"

@@ -12,10 +12,12 @@ import subprocess
 import sys
 import tempfile
 
-import orcaharness
-from orcaharness import Press
+# Both Orca tests play through the harness in tests/support.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import orcaharness  # noqa: E402
+from orcaharness import Press  # noqa: E402
 
-PROJECT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PROJECT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # Chromium logs every console message of a page at one level, whatever its kind, so any of them
 # counts: the page has nothing to say on its console in play. Older releases write the line
 # number as CONSOLE(5), Chromium 156 as CONSOLE:5.

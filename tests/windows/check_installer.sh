@@ -5,7 +5,7 @@
 # in place; the installed game, under Wine on a virtual X server with Qt's windows platform,
 # opens its 160x160 window centred, with its icon, drawn as the Linux build draws it, and two
 # clicks score 20; the silent uninstall leaves nothing behind.
-# Usage: windows/check_installer.sh GAME_BUILD LINUX_GAME WORK_DIR, with DISPLAY naming an X
+# Usage: tests/windows/check_installer.sh GAME_BUILD LINUX_GAME WORK_DIR, with DISPLAY naming an X
 # server. GAME_BUILD is the Windows build tree, LINUX_GAME the Linux bookorder binary to compare
 # with; the check makes a new Wine prefix, a Windows machine with nothing installed, in WORK_DIR.
 set -euo pipefail

@@ -8,9 +8,12 @@
 import os
 import re
 import subprocess
+import sys
 
-import orcaharness
-from orcaharness import Press
+# Both Orca tests play through the harness in tests/support.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import orcaharness  # noqa: E402
+from orcaharness import Press  # noqa: E402
 
 # Lines Qt's AT-SPI bridge prints when a newer Orca asks for events it does not know.
 BRIDGE_CHATTER = re.compile(r"^[\d:.]+ Subscription string not handled: .*$", re.M)
@@ -46,7 +49,7 @@ class Game(orcaharness.Target):
                            QT_MESSAGE_PATTERN="%{time hh:mm:ss.zzz} %{message}")
         # Read only by a sanitizer build, which cuts its options at spaces but for quoted ones: the
         # project may be in a folder whose path has one.
-        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "system-leaks.supp")
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "system-leaks.supp")
         environment["LSAN_OPTIONS"] = ":".join(
             filter(None, [os.environ.get("LSAN_OPTIONS"), f'suppressions="{suppressions}"', "print_suppressions=0"]))
         with open(f"{scratch}/game.out", "w") as output:

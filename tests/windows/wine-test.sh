@@ -3,7 +3,7 @@
 # Runs a Windows test program under Wine for CTest, as CTest runs a Linux one: in the given Wine
 # prefix, with Qt's and MinGW-w64's DLL folders on the search path, Qt's variables passed on and
 # Qt's messages on the terminal.
-# Usage: windows/wine-test.sh WINEPREFIX DLL_FOLDERS PROGRAM.exe [ARGUMENTS...], where
+# Usage: tests/windows/wine-test.sh WINEPREFIX DLL_FOLDERS PROGRAM.exe [ARGUMENTS...], where
 # DLL_FOLDERS are Linux paths joined by ':'.
 set -euo pipefail
 [ $# -ge 3 ] || { echo "usage: $0 WINEPREFIX DLL_FOLDERS PROGRAM.exe [ARGUMENTS...]" >&2; exit 2; }

@@ -5,8 +5,8 @@
 # one while the game's own handles lead nowhere, as a GUI program's do on Windows when typed in
 # cmd; in a file its output is redirected to; and nowhere, with no console window opened on the X
 # server, when nothing behind it has a console, as when started from the Start menu.
-# Usage: windows/check_console.sh CONSOLEPARENT.exe BOOKORDER.exe VERSION WORK_DIR RUNNER...,
-# RUNNER being the command that runs a Windows program here (windows/wine-test.sh and its
+# Usage: tests/windows/check_console.sh CONSOLEPARENT.exe BOOKORDER.exe VERSION WORK_DIR RUNNER...,
+# RUNNER being the command that runs a Windows program here (tests/windows/wine-test.sh and its
 # arguments), with DISPLAY naming the X server Wine draws on.
 set -uo pipefail
 [ $# -ge 5 ] || { echo "usage: $0 CONSOLEPARENT.exe BOOKORDER.exe VERSION WORK_DIR RUNNER..." >&2; exit 2; }

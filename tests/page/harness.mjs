@@ -206,11 +206,11 @@ export async function openPage(browser, contextOptions = {}) {
 // is hidden, and the browser may discard it and load it again when the player comes back, as a
 // phone does. Playwright keeps every page it drives visible (its focus emulation), so this one is
 // driven without its defaults, through the DevTools port Chromium picks, and its tabs through a
-// small extension (tests/web/tabs). `tab` names the page's tab by its address.
+// small extension (tests/page/tabs). `tab` names the page's tab by its address.
 export async function launchTabbedChromium() {
     const { chromium } = await playwright();
     const profile = mkdtempSync(join(tmpdir(), 'bookorder-profile-'));
-    const extension = join(ProjectRoot, 'tests', 'web', 'tabs');
+    const extension = join(ProjectRoot, 'tests', 'page', 'tabs');
     // Without the sandbox, as Playwright starts Chromium by default.
     const child = spawn(chromiumPath(), ['--headless', '--no-sandbox', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
         ...ChromiumArguments, `--disable-extensions-except=${extension}`, `--load-extension=${extension}`, 'about:blank'],
@@ -354,11 +354,11 @@ export async function settledBoard(page, expected) {
     return boardDifferences(seen, expected);
 }
 
-// tests/boardoracle: what the board must show after each press, by the real rules (`--rules`)
+// tests/page/boardoracle: what the board must show after each press, by the real rules (`--rules`)
 // or the tests' own model (`--model`).
 export class Oracle {
     static async start(mode) {
-        const path = process.env.BOOKORDER_ORACLE || join(ProjectRoot, 'build', 'tests', 'boardoracle');
+        const path = process.env.BOOKORDER_ORACLE || join(ProjectRoot, 'build', 'tests', 'page', 'boardoracle');
         if (!existsSync(path))
             throw new Error(`no board oracle at ${path}: build the project (cmake --build build) or set BOOKORDER_ORACLE`);
         const oracle = new Oracle(spawn(path, [mode], { stdio: ['pipe', 'pipe', 'inherit'] }));

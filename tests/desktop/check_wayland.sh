@@ -3,7 +3,7 @@
 # Runs the game on weston, a real Wayland compositor, and checks that it speaks Wayland natively:
 # the window maps with its title and the desktop entry's ID, the board is drawn pixel for pixel as
 # off screen, a click on Gen places it for 10, and the game prints nothing.
-# Usage: tests/check_wayland.sh GAME BOARDSHOT DESKTOP_ENTRY (the entry or its .in template)
+# Usage: tests/desktop/check_wayland.sh GAME BOARDSHOT DESKTOP_ENTRY (the entry or its .in template)
 #
 # First on weston's headless back end with no X display at all, under WAYLAND_DEBUG=client to
 # read the protocol; then, for a pointer, on weston nested in Xvfb, clicked through with xdotool,
@@ -27,8 +27,8 @@ grep -qx "Icon=$app_id" "$entry" || fail "$entry names another icon than $app_id
 work=$(mktemp -d)
 found=
 pids=()
-source "$(dirname "${BASH_SOURCE[0]}")/stopprocesses.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xdisplay.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/stopprocesses.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xdisplay.sh"
 cleanup() {
     stop_processes "${pids[@]}"
     rm -rf "$work"

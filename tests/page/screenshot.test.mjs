@@ -56,7 +56,7 @@ test('the page at scale 1 draws borders and fills as the desktop does, pixel for
     const folder = process.env.BOOKORDER_SHOT_DIR || mkdtempSync(join(tmpdir(), 'bookorder-shot-'));
     let keep = Boolean(process.env.BOOKORDER_SHOT_DIR);
     try {
-        const grab = process.env.BOOKORDER_BOARDGRAB || join(ProjectRoot, 'build', 'tests', 'boardgrab');
+        const grab = process.env.BOOKORDER_BOARDGRAB || join(ProjectRoot, 'build', 'tests', 'page', 'boardgrab');
         const desktopFile = join(folder, 'desktop.png');
         runProgram(grab, [desktopFile], `${Presses.join('\n')}\n`, {
             QT_QPA_PLATFORM: 'offscreen', XDG_RUNTIME_DIR: process.env.XDG_RUNTIME_DIR || folder,

@@ -7,8 +7,8 @@
 # difference fails the check with diffoscope's account of it. Both builds use the Qt for Windows
 # in build-windows/ (built first if it is not there): building it twice would take most of an
 # hour, and the README shows once that two Qt builds in two folders give the same DLLs.
-# Usage: scripts/release-check.sh
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+# Usage: tests/packaging/release-check.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 
 command -v git >/dev/null 2>&1 || fail "git not found: the check builds a clone of the last commit (apt-get install git)"
 [ -z "$(git -C "$ROOT" status --porcelain 2>&1)" ] ||

@@ -6,7 +6,7 @@ set -uo pipefail
 binary=$1 version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xdisplay.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xdisplay.sh"
 failures=0
 
 # Runs the binary with "$@" and no display of any kind; sets status, out and err.

@@ -7,12 +7,12 @@
 # find nothing on the .dsc, the .changes and the .deb that is not answered by an override with its
 # reason, and autopkgtest (its null runner, inside the root) must pass the package's tests on the
 # installed package.
-# Usage: scripts/distribution-check.sh [--suite bookworm|trixie] [TARBALL]
+# Usage: tests/packaging/distribution-check.sh [--suite bookworm|trixie] [TARBALL]
 # (TARBALL: the release's bookorder-<version>.tar.gz, which must be the last commit's; by default
 # scripts/source-tarball.sh makes it. Needs root and debootstrap, as fresh-debian does.)
 # BOOKORDER_JOBS=N sets the number of jobs the build runs (by default one a core).
-#        scripts/distribution-check.sh --in-root SHA256 JOBS   (what runs inside the root)
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+#        tests/packaging/distribution-check.sh --in-root SHA256 JOBS   (what runs inside the root)
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 
 # --- Inside the root: build, judge and test the package. Every step's output is in /root/logs,
 # which fresh-debian leaves for a look when the check fails.
@@ -93,7 +93,7 @@ in_root() {
 }
 
 if [ "${1:-}" = --in-root ]; then
-    [ $# = 3 ] || fail "usage: scripts/distribution-check.sh --in-root SHA256 JOBS"
+    [ $# = 3 ] || fail "usage: tests/packaging/distribution-check.sh --in-root SHA256 JOBS"
     in_root "$2" "$3"
     exit 0
 fi
@@ -103,7 +103,7 @@ suite=bookworm tarball=
 while [ $# -gt 0 ]; do
     case $1 in
     --suite) [ $# -ge 2 ] || fail "--suite needs bookworm or trixie"; suite=$2; shift 2 ;;
-    -*) fail "unknown option '$1' (usage: scripts/distribution-check.sh [--suite bookworm|trixie] [TARBALL])" ;;
+    -*) fail "unknown option '$1' (usage: tests/packaging/distribution-check.sh [--suite bookworm|trixie] [TARBALL])" ;;
     *) tarball=$1; shift ;;
     esac
 done
@@ -125,5 +125,5 @@ log=$work/$suite.log
 echo "bookorder: distribution check on Debian $suite, of $(basename "$tarball") (the whole log is $log)"
 # fresh-debian runs from the project's root, where it clones the last commit; CI's copy of it may
 # have lost its execute bit.
-(cd "$ROOT" && bash "$fresh_debian" --suite "$suite" "scripts/distribution-check.sh --in-root $sha ${BOOKORDER_JOBS:-$(nproc)}") 2>&1 | tee "$log" ||
+(cd "$ROOT" && bash "$fresh_debian" --suite "$suite" "tests/packaging/distribution-check.sh --in-root $sha ${BOOKORDER_JOBS:-$(nproc)}") 2>&1 | tee "$log" ||
     fail "the distribution check on Debian $suite failed (see above and $log)"

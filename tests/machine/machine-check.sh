@@ -14,15 +14,15 @@
 #    whose path has a space and a non-ASCII letter: both must make the same files, byte for byte.
 #    The Windows release is made on the Qt for Windows that scripts/windows.sh built here
 #    (build-windows/qt-VERSION), or QT with --windows-qt.
-# Usage: scripts/machine-check.sh [--windows-qt QT] [--only root|release]
+# Usage: tests/machine/machine-check.sh [--windows-qt QT] [--only root|release]
 set -euo pipefail
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 qt= only=
 while [ $# -gt 0 ]; do
     case $1 in
         --windows-qt) qt=$(cd "${2:?--windows-qt needs a folder}" && pwd); shift 2 ;;
         --only) only=${2:?--only needs root or release}; shift 2 ;;
-        *) echo "usage: scripts/machine-check.sh [--windows-qt QT] [--only root|release]" >&2; exit 2 ;;
+        *) echo "usage: tests/machine/machine-check.sh [--windows-qt QT] [--only root|release]" >&2; exit 2 ;;
     esac
 done
 fail() {

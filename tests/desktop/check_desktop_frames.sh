@@ -5,7 +5,7 @@
 # reads from the screenshot the frame the player sees: the whole title, a close box, no minimize
 # and no maximize box, the window's place; and its fixed size from what the window tells the
 # compositor (the X properties through XWayland, else the Wayland protocol).
-# Usage: tests/check_desktop_frames.sh GAME BOARDSHOT FRAMESHOT DESKTOP_ENTRY.in ICON.svg
+# Usage: tests/desktop/check_desktop_frames.sh GAME BOARDSHOT FRAMESHOT DESKTOP_ENTRY.in ICON.svg
 # BOOKORDER_SHOT_DIR=<folder> keeps each desktop's screenshot and the title cut from it.
 #
 # On KWin the frame is KWin's alone whatever the game asks: its minimize box, and the room its
@@ -34,8 +34,8 @@ centre_slack=24
 
 work=$(mktemp -d)
 pids=()
-source "$(dirname "${BASH_SOURCE[0]}")/stopprocesses.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/xdisplay.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/stopprocesses.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xdisplay.sh"
 cleanup() {
     stop_processes "${pids[@]}"
     rm -rf "$work"
