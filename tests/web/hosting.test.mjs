@@ -300,6 +300,7 @@ const Mark = { bookorder: '', 'bookorder-test': 'changed' };
 
 async function secureHost(base, failures, seen) {
     const { context, page, close } = await openPage(browser);
+    const before = failures.length;
     try {
         await step(failures, 'the other app', async () => {
             await page.goto(`${base}/other/`);
@@ -323,13 +324,14 @@ async function secureHost(base, failures, seen) {
         }
         await step(failures, 'the identities', async () => {
             for (const copy of Copies)
-                assert.equal(identities[copy], `${base}/games/${copy}/`, `${copy}'s identity`);
+                assert.equal(identities[copy], `${base}/games/${copy}/`, `${copy}'s identity is ${identities[copy]}, not its folder's`);
             assert.notEqual(identities.bookorder, identities['bookorder-test'], 'both copies have one identity');
         });
         await step(failures, 'the caches', async () => {
             const names = (await page.evaluate(() => caches.keys())).sort();
             const expected = [OtherCache, ...Copies.map((copy) => cacheName(versions[copy], `${base}/games/${copy}/`))].sort();
-            assert.deepEqual(names, expected, 'the caches on the origin after both copies were visited');
+            assert.deepEqual(names, expected, `the caches on the origin after both copies were visited are ${JSON.stringify(names)}, `
+                + `expected ${JSON.stringify(expected)}`);
         });
         await context.setOffline(true);
         for (const copy of Copies) {
@@ -343,8 +345,10 @@ async function secureHost(base, failures, seen) {
             await page.goto(`${base}/other/`);
             assert.equal(await page.locator('#Other').textContent({ timeout: 5000 }), OtherText);
         });
-        seen.push(`${base}: both copies played online and offline, each its own build; identities ${Object.values(identities).join(' and ')}; `
-            + `the other app's cache and page kept`);
+        if (failures.length === before) {
+            seen.push(`${base}: both copies played online and offline, each its own build; identities ${Object.values(identities).join(' and ')}; `
+                + 'the other app\'s cache and page kept');
+        }
     } finally {
         await context.setOffline(false);
         await close(/net::ERR_INTERNET_DISCONNECTED|Failed to load resource/).catch((error) => failures.push(error.message));
@@ -353,6 +357,7 @@ async function secureHost(base, failures, seen) {
 
 async function plainHost(base, failures, seen) {
     const { page, close } = await openPage(browser);
+    const before = failures.length;
     try {
         for (const copy of Copies) {
             await step(failures, `${copy} over HTTP`, async () => {
@@ -364,7 +369,8 @@ async function plainHost(base, failures, seen) {
                 await playMoves(page, 3);
             });
         }
-        seen.push(`${base}: both copies played, without a worker (no secure context)`);
+        if (failures.length === before)
+            seen.push(`${base}: both copies played, without a worker (no secure context)`);
     } finally {
         await close().catch((error) => failures.push(error.message));
     }
