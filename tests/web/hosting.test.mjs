@@ -5,7 +5,8 @@
 // origin. Over HTTPS, with a certificate of the test's own authority that the browser's
 // certificate database trusts: both copies play, the folders asked without their slash included;
 // both open and play offline once visited, each its own build; the other app's cache and offline
-// page survive; the browser takes the copies for two apps. Over plain HTTP on 127.0.0.1, which
+// page survive, and an earlier build's cache that holds files outside a copy's folder; the
+// browser takes the copies for two apps. Over plain HTTP on 127.0.0.1, which
 // is a secure context as localhost is, the same; under another name for it, which is no secure
 // context and has no service worker, both copies play. And what each server sends:
 // the types, the revalidation of the page and its worker, the redirect, the compression.
@@ -296,6 +297,12 @@ async function step(failures, label, body) {
     }
 }
 
+const LegacyElsewhere = 'bookorder-fedcba9876543210';
+const Legacy = {
+    'bookorder-0123456789abcdef': ['/games/bookorder/', '/games/bookorder/board.js'],
+    [LegacyElsewhere]: ['/games/bookorder/board.js', '/games/bookorder-old/board.js'],
+};
+
 const Mark = { bookorder: '', 'bookorder-test': 'changed' };
 
 async function secureHost(base, failures, seen) {
@@ -307,6 +314,15 @@ async function secureHost(base, failures, seen) {
             await page.waitForFunction(async (name) => navigator.serviceWorker.controller !== null && await caches.has(name),
                 OtherCache, { timeout: 10000, polling: 100 });
         });
+        // Caches as a build from before the scope named them left them: one of the copy at
+        // /games/bookorder/, and one of a copy whose files lie beside it too.
+        await step(failures, 'the caches of earlier builds', () => page.evaluate(async (legacy) => {
+            for (const [name, paths] of Object.entries(legacy)) {
+                const cache = await caches.open(name);
+                for (const path of paths)
+                    await cache.put(new URL(path, location.href).href, new Response('an earlier build'));
+            }
+        }, Legacy));
         const identities = {};
         for (const copy of Copies) {
             await step(failures, `${copy} online`, async () => {
@@ -329,7 +345,7 @@ async function secureHost(base, failures, seen) {
         });
         await step(failures, 'the caches', async () => {
             const names = (await page.evaluate(() => caches.keys())).sort();
-            const expected = [OtherCache, ...Copies.map((copy) => cacheName(versions[copy], `${base}/games/${copy}/`))].sort();
+            const expected = [OtherCache, LegacyElsewhere, ...Copies.map((copy) => cacheName(versions[copy], `${base}/games/${copy}/`))].sort();
             assert.deepEqual(names, expected, `the caches on the origin after both copies were visited are ${JSON.stringify(names)}, `
                 + `expected ${JSON.stringify(expected)}`);
         });
