@@ -117,6 +117,14 @@ ensure_packages() {
     [ $placed = 0 ] || "${as_root[@]}" rm -f "$policy"
     [ $installed = 1 ] ||
         fail "could not install ${missing[*]}: see apt-get's message above, mend it and run this again"
+    # Nor do the web servers start with the machine: their packages enable them under systemd.
+    if [ -d /run/systemd/system ]; then
+        for package in "${missing[@]}"; do
+            case $package in
+                nginx | apache2) "${as_root[@]}" systemctl disable --now --quiet "$package" || true ;;
+            esac
+        done
+    fi
 }
 
 # Runs "$@" with the flags Debian builds its own packages with in the environment (CMake reads
