@@ -168,7 +168,10 @@
     // starting once compiled. A host that serves it with another type still sends the same bytes.
     // It is compiled from the moment this script runs, while the board is painted, and only
     // started once it is; what stops it is told when the rules start.
-    const compileRules = () => fetch("bookorder.wasm")
+    // At the address the page names it by, with its digest: a worker then gives the bytes of the
+    // page's own build.
+    const rulesAddress = document.querySelector('link[rel="preload"][as="fetch"]')?.getAttribute("href") || "bookorder.wasm";
+    const compileRules = () => fetch(rulesAddress)
         .then((response) => {
             if (!response.ok)
                 throw new Error(`bookorder.wasm: ${response.status}`);

@@ -48,6 +48,8 @@ after(async () => {
 });
 
 const wasm = () => readFileSync(join(site, 'bookorder.wasm'));
+// A request for `file`, whatever its query: the page names each file with its digest.
+const fileNamed = (file) => (url) => url.pathname.endsWith(`/${file}`);
 
 // Runs `body` on a page, then closes the page; a failure of the body comes first, with what the
 // page printed after it, rather than hidden by it.
@@ -140,8 +142,9 @@ for (const failure of Cases) {
         await onPage(await openPage(failure.noWasm ? noWasmBrowser : browser, Phone), Expected, async (page) => {
         let release = () => {};
         const pressed = new Promise((resolve) => { release = resolve; });
-        if (failure.file) {
-            await page.route(`**/${failure.file}`, async (route) => {
+        const failing = failure.file ? fileNamed(failure.file) : null;
+        if (failing) {
+            await page.route(failing, async (route) => {
                 if (failure.held)
                     await pressed;
                 await failure.answer(route);
@@ -180,7 +183,7 @@ for (const failure of Cases) {
 
         if (failure.file) {
             // The file comes again: Reload, as the page says, plays.
-            await page.unroute(`**/${failure.file}`);
+            await page.unroute(failing);
             await page.click('#Reload');
             await page.waitForSelector('#BoardForm[data-ready]', { timeout: 10000 });
             const oracle = await Oracle.start('--rules');
@@ -199,7 +202,7 @@ for (const failure of Cases) {
 test('a WebAssembly served with another type plays as it is, and the page prints nothing', async () => {
     await onPage(await openPage(browser, Phone), /^console warning: Service Worker registration blocked by Playwright$/, async (page) => {
         let served = '';
-        await page.route('**/bookorder.wasm', async (route) => {
+        await page.route(fileNamed('bookorder.wasm'), async (route) => {
             const response = await route.fetch();
             served = 'application/octet-stream';
             await route.fulfill({ response, headers: { ...response.headers(), 'content-type': served } });
@@ -225,7 +228,7 @@ test('a WebAssembly served with another type plays as it is, and the page prints
 test('axe-core finds no violation on the page whose rules did not load', async () => {
     await onPage(await openPage(browser, Phone), Expected, async (page) => {
         await page.addInitScript({ path: join(ProjectRoot, 'node_modules', 'axe-core', 'axe.min.js') });
-        await page.route('**/bookorder.wasm', (route) => route.fulfill({ status: 403, contentType: 'text/plain', body: 'Forbidden\n' }));
+        await page.route(fileNamed('bookorder.wasm'), (route) => route.fulfill({ status: 403, contentType: 'text/plain', body: 'Forbidden\n' }));
         await page.goto(server.url);
         await page.waitForSelector('#BoardForm[data-failed]', { timeout: 10000 });
         const result = await page.evaluate(async () => {

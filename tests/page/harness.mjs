@@ -149,11 +149,13 @@ const ChromiumArguments = ['--disable-background-networking', '--disable-compone
     '--no-first-run', '--disable-quic'];
 
 // `args` are Chromium options beyond the tests' own; classicScrollbars: scroll bars that take their
-// width from the page, as a desktop's Chromium draws them, where headless Chromium hides them.
-export async function launchChromium({ args = [], classicScrollbars = false } = {}) {
+// width from the page, as a desktop's Chromium draws them, where headless Chromium hides them;
+// `env`, Chromium's environment where it is not this process's (a HOME whose certificate database
+// trusts a test's own authority).
+export async function launchChromium({ args = [], classicScrollbars = false, env } = {}) {
     const { chromium } = await playwright();
     return chromium.launch({ executablePath: chromiumPath(), args: [...ChromiumArguments, ...args],
-        ignoreDefaultArgs: classicScrollbars ? ['--hide-scrollbars'] : [] });
+        ignoreDefaultArgs: classicScrollbars ? ['--hide-scrollbars'] : [], ...(env ? { env } : {}) });
 }
 
 // One server and one Chromium for a test file, both stopped when the file ends, failed or not.
@@ -632,18 +634,25 @@ export function rebuildSite(folder) {
     const later = Date.now() / 1000 + 5;
     for (const file of ['index.html', 'board.js', 'sw.js'])
         utimesSync(join(folder, file), later, later);
-    const version = (text) => /const Cache = "([^"]+)"/.exec(text)?.[1];
-    const stamped = version(readFileSync(join(folder, 'sw.js'), 'utf8'));
-    if (!stamped || stamped === version(worker))
+    const stamped = workerVersion(readFileSync(join(folder, 'sw.js'), 'utf8'));
+    if (!stamped || stamped === workerVersion(worker))
         throw new Error(`the stamp did not change with the file: ${stamped}`);
     return stamped;
 }
 
+// The build a worker's text is of, which names its cache with the worker's scope.
+export const workerVersion = (text) => /const Version = "([^"]+)"/.exec(text)?.[1];
+export const siteVersion = (site) => workerVersion(readFileSync(join(site, 'sw.js'), 'utf8'));
+// The cache of the worker of build `version` whose scope is `scope`, the site's folder address.
+export const cacheName = (version, scope) => `${version} ${scope}`;
+
 export const rebuildMark = (page) => page.evaluate(() => document.documentElement.dataset.rebuild ?? '');
 
-// Waits until the page's origin holds the cache `name` alone: the new worker has replaced the old.
-// Polled from here: Playwright's waitForFunction takes a promise for a true answer.
-export async function onlyCache(page, name, timeout) {
+// Waits until the page's origin holds the cache of build `version` alone, in the page's folder: the
+// new worker has replaced the old. Polled from here: Playwright's waitForFunction takes a promise
+// for a true answer.
+export async function onlyCache(page, version, timeout) {
+    const name = cacheName(version, new URL('.', page.url()).href);
     const started = Date.now();
     let names = [];
     while (Date.now() - started < timeout) {

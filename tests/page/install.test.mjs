@@ -39,12 +39,10 @@ test('the manifest gives the app its identity and a maskable icon beside the oth
         assert.equal(url, `${appUrl}manifest.webmanifest`, 'the manifest Chromium found');
         assert.deepEqual(errors, [], 'Chromium\'s errors in the manifest');
         const manifest = JSON.parse(data);
-        assert.equal(typeof manifest.id, 'string', 'the manifest has an id');
-        // Chromium resolves the id against the host (the manifest's newer rule, against the start
-        // address, gives the folder's): either way this app's, on its host.
-        assert.ok([new URL(manifest.id, session.server.url).href, new URL(manifest.id, appUrl).href].includes(appId),
-            `the app's identity, as Chromium has it, is ${appId}, not one made of the manifest's id ${JSON.stringify(manifest.id)}`);
-        assert.notEqual(appId, session.server.url, 'the app\'s identity is the host\'s, which every app there would share');
+        // No id: the identity is the start address, the copy's own folder, which no other app
+        // or copy on the host has.
+        assert.equal(manifest.id, undefined, 'the manifest names an id, which every copy on the host would share');
+        assert.equal(appId, appUrl, `the app's identity, as Chromium has it, is ${appId}, not its folder's`);
 
         const icons = manifest.icons.map((icon) => ({ ...icon, purposes: (icon.purpose || 'any').split(/\s+/) }));
         const maskable = icons.filter((icon) => icon.purposes.includes('maskable'));
@@ -85,7 +83,7 @@ test('the manifest gives the app its identity and a maskable icon beside the oth
         }
         assert.deepEqual(outside, [], `pixels outside the safe zone (${SafeRadius * 100} % of the side from the centre)`);
         assert.ok(drawn > side * side * 0.05, `only ${drawn} pixels of the maskable icon are not background: no picture`);
-        console.log(`install: id ${JSON.stringify(manifest.id)} is ${appId} for Chromium, no manifest error; `
+        console.log(`install: the identity is ${appId} for Chromium, no manifest error; `
             + `${maskable[0].src} ${image.width}x${image.height}, corners opaque ${background}, `
             + `its picture out to ${(farthest * 100).toFixed(1)} % of the side from the centre (safe zone ${SafeRadius * 100} %)`);
     } finally {

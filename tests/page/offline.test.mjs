@@ -3,12 +3,12 @@
 // and after a rebuild with a changed file the next visit gets the new file, online and offline.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
     launchChromium, startServer, siteFolder, openPage, gotoBoard, Oracle, settledBoard, clickOn, workerInCharge,
-    rebuildSite, rebuildMark, onlyCache,
+    rebuildSite, rebuildMark, onlyCache, siteVersion,
 } from './harness.mjs';
 
 let browser;
@@ -75,7 +75,7 @@ test('after a rebuild with a changed file the next visit gets it, and offline to
         await gotoBoard(page, server.url);
         await workerInCharge(page);
         assert.equal(await mark(), '', 'the unchanged script already sets the mark');
-        const previous = /const Cache = "([^"]+)"/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))?.[1];
+        const previous = siteVersion(folder);
 
         const version = rebuildSite(folder);
         assert.notEqual(version, previous, 'the stamp did not change with the file');

@@ -3,7 +3,9 @@
 // the function that starts the rules (a rename any refactoring makes, so that neither build's page
 // script can start the other's rules), A visited, then the server switched to B and the page
 // reloaded with one file answered late, or two: every load plays a whole build, A or B, never the
-// failure message, and the visit once the network has answered plays B.
+// failure message, and the visit once the network has answered plays B. The same with the worker
+// stopped while the page waits for its late file, as the browser stops a worker whenever it likes:
+// Chromium sends the request again to the worker it starts anew.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -12,7 +14,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
     ProjectRoot, launchChromium, startServer, openPage, gotoBoard, Oracle, settledBoard, clickOn, workerInCharge,
-    onlyCache, startFront,
+    onlyCache, startFront, siteVersion,
 } from './harness.mjs';
 
 const Late = 2500;
@@ -64,7 +66,6 @@ function buildSite(work, name, change) {
     return join(tree, 'site');
 }
 
-const version = (site) => /const Cache = "([^"]+)"/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))?.[1];
 
 // A served copy of A behind a front, and the switch of its files to B's, dated later than A's so
 // that the server's dates (whole seconds) tell them apart.
@@ -85,10 +86,11 @@ async function servedA() {
     return { front, toB };
 }
 
-// Reloads, waits for the page to take presses or to fail, and plays the due move; returns the
-// build whose page script ran.
-async function reloadAndPlay(page, when) {
+// Reloads, runs `meanwhile` once the page has come, waits for the page to take presses or to
+// fail, and plays the due move; returns the build whose page script ran.
+async function reloadAndPlay(page, when, meanwhile = async () => {}) {
     await page.reload({ waitUntil: 'commit' });
+    await meanwhile();
     const outcome = await page.waitForSelector('#BoardForm[data-ready], #BoardForm[data-failed]', { timeout: 15000 })
         .then(() => page.evaluate(() => ({
             failed: document.getElementById('BoardForm').hasAttribute('data-failed'),
@@ -117,7 +119,7 @@ const Cases = [
 ];
 
 test('after an update, a reload with files late plays one whole build, and the next visit the new one', async () => {
-    assert.notEqual(version(sites.A), version(sites.B), 'the two builds have one worker version');
+    assert.notEqual(siteVersion(sites.A), siteVersion(sites.B), 'the two builds have one worker version');
     const seen = [];
     const failures = [];
     for (const { late, path } of Cases) {
@@ -131,7 +133,7 @@ test('after an update, a reload with files late plays one whole build, and the n
             front.set('late', Late, path);
             const reloaded = await reloadAndPlay(page, `${late} ${Late} ms late`);
             // The network answers, late as it is: once the new worker has its files, a visit is B.
-            await onlyCache(page, version(sites.B), 30000);
+            await onlyCache(page, siteVersion(sites.B), 30000);
             const next = await reloadAndPlay(page, `the visit after the network answered, ${late} still late`);
             assert.equal(next, 'B', `the visit after the network answered (${late} late) played build ${next}`);
             seen.push(`${late} late: played ${reloaded}, then ${next}`);
@@ -144,4 +146,38 @@ test('after an update, a reload with files late plays one whole build, and the n
     for (const line of seen)
         console.log(`one build: ${line}`);
     assert.deepEqual(failures, [], 'loads that did not play one build');
+});
+
+// Long enough for the page's requests to reach the worker, well before the late file comes.
+const StopAfter = 300;
+
+test('a worker stopped while a file is late gives the page its own build\'s file all the same', async () => {
+    const seen = [];
+    const failures = [];
+    for (const { late, path } of Cases.filter((each) => each.late !== 'the page' && !each.late.startsWith('the page '))) {
+        const { front, toB } = await servedA();
+        const { page, close } = await openPage(browser);
+        const cdp = await page.context().newCDPSession(page);
+        try {
+            await gotoBoard(page, front.url);
+            await workerInCharge(page);
+            await gotoBoard(page, front.url);
+            toB();
+            front.set('late', Late, path);
+            await cdp.send('ServiceWorker.enable');
+            const reloaded = await reloadAndPlay(page, `${late} ${Late} ms late, the worker stopped ${StopAfter} ms into the load`, async () => {
+                await new Promise((resolve) => setTimeout(resolve, StopAfter));
+                await cdp.send('ServiceWorker.stopAllWorkers');
+            });
+            seen.push(`${late} late, the worker stopped: played ${reloaded}`);
+        } catch (error) {
+            failures.push(`${late} late: ${error.message.split('\n')[0]}`);
+        } finally {
+            await cdp.detach().catch(() => {});
+            await close().catch((error) => failures.push(`${late} late: ${error.message}`));
+        }
+    }
+    for (const line of seen)
+        console.log(`one build: ${line}`);
+    assert.deepEqual(failures, [], 'loads with the worker stopped that did not play one build');
 });
