@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the screen operations (domboard.cpp), which the link puts into the glue:
 // plain JavaScript, no eval, which the page's policy forbids. Each function sits under the C++
-// declaration it answers.
-/* global mergeInto, LibraryManager, UTF8ToString, stringToUTF8, _answerDue */
+// declaration it answers, written as a function rather than an arrow, which emscripten 3.1.6's
+// library reader cannot take.
 "use strict";
 
 mergeInto(LibraryManager.library, {

@@ -632,7 +632,7 @@ export function rebuildSite(folder) {
     const later = Date.now() / 1000 + 5;
     for (const file of ['index.html', 'board.js', 'sw.js'])
         utimesSync(join(folder, file), later, later);
-    const version = (text) => /const Cache = "([^"]+)"/.exec(text)?.[1];
+    const version = (text) => /const CacheName = "([^"]+)"/.exec(text)?.[1];
     const stamped = version(readFileSync(join(folder, 'sw.js'), 'utf8'));
     if (!stamped || stamped === version(worker))
         throw new Error(`the stamp did not change with the file: ${stamped}`);

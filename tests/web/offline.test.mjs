@@ -75,7 +75,7 @@ test('after a rebuild with a changed file the next visit gets it, and offline to
         await gotoBoard(page, server.url);
         await workerInCharge(page);
         assert.equal(await mark(), '', 'the unchanged script already sets the mark');
-        const previous = /const Cache = "([^"]+)"/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))?.[1];
+        const previous = /const CacheName = "([^"]+)"/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))?.[1];
 
         const version = rebuildSite(folder);
         assert.notEqual(version, previous, 'the stamp did not change with the file');

@@ -64,7 +64,7 @@ function buildSite(work, name, change) {
     return join(tree, 'site');
 }
 
-const version = (site) => /const Cache = "([^"]+)"/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))?.[1];
+const version = (site) => /const CacheName = "([^"]+)"/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))?.[1];
 
 // A served copy of A behind a front, and the switch of its files to B's, dated later than A's so
 // that the server's dates (whole seconds) tell them apart.
