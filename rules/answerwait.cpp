@@ -6,14 +6,12 @@
 
 std::string AnswerWait::answer(const std::string &answer, int redescribed)
 {
-    std::string message = release();
-    if (!answer.empty())
-        message += (message.empty() ? "" : " ") + answer;
-    if (redescribed > QuietRedescriptions) {
-        held = std::move(message);
+    if (!held.empty() && !answer.empty())
+        held.append(" ", 1);
+    held += answer;
+    if (redescribed > QuietRedescriptions)
         return {};
-    }
-    return message;
+    return release();
 }
 
 std::string AnswerWait::release()

@@ -221,7 +221,7 @@ void BoardForm::describeBoardButton(int button)
     // mostly with what it already says.
     if (description != control->accessibleDescription()) {
         control->setAccessibleDescription(description);
-        redescribed.set(static_cast<std::size_t>(button - 1));
+        redescribed[static_cast<std::size_t>(button - 1)] = true;
     }
 }
 

@@ -10,8 +10,11 @@
 namespace {
 
 constexpr std::array Keys { ArrowKey::Left, ArrowKey::Right, ArrowKey::Up, ArrowKey::Down };
-// A move is written as the control it reaches less the one it starts from, added to this
-// character; a move that stays is written as StayMark.
+// For each bottom-row column last left downwards (0 for none, then 1 to 6), each control (1 to
+// 68) and each arrow key (Left, Right, Up, Down), in that order, one character in each of two
+// strings: in ArrowMoves the control the focus goes to less the one it starts from, added to
+// MoveBase ('P', 80), or StayMark ('.') to stay; in ArrowColumns the column remembered after it.
+// board.js reads them so.
 constexpr int MoveBase = 'P';
 constexpr char StayMark = '.';
 
@@ -42,15 +45,9 @@ int main()
             }
         }
     }
-    std::printf(
-        "// SPDX-License-Identifier: GPL-3.0-or-later\n"
-        "// Written by the build from the rules (web/arrowmovewriter.cpp): for each bottom-row column last\n"
-        "// left downwards (0 for none, then 1 to 6), each control (the board buttons 1 to 66, Hint, Reset)\n"
-        "// and each arrow key (Left, Right, Up, Down), the control the focus goes to, less the one it\n"
-        "// starts from, as a character's distance from \"%c\" (\"%c\" to stay), and the column remembered.\n"
-        "\"use strict\";\n\n"
-        "const ArrowMoves = %s;\n"
-        "const ArrowColumns = %s;\n\n",
-        MoveBase, StayMark, quoted(moves).c_str(), quoted(columns).c_str());
+    // What the table holds is said in board.js, which reads it; the page's bytes are few.
+    std::printf("// Written by the build from the rules (web/arrowmovewriter.cpp).\n"
+                "\"use strict\";\nconst ArrowMoves = %s;\nconst ArrowColumns = %s;\n",
+        quoted(moves).c_str(), quoted(columns).c_str());
     return 0;
 }

@@ -49,26 +49,25 @@
             press((rules) => rules._resetPress());
     });
 
-    // The arrow keys' walk is the rules' (ArrowMoves and ArrowColumns, which the build writes
-    // from them before this script): the controls by number, the board buttons, then Hint and
-    // Reset; the keys in the order below.
+    // The arrow keys' walk is the rules', which the build writes ahead of this script as
+    // ArrowMoves and ArrowColumns (web/arrowmovewriter.cpp says how). Its controls are the board
+    // buttons, Hint (67) and Reset (68); its keys these.
     const ArrowKeys = ["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown"];
-    const ControlCount = Columns * Rows + 2;
-    const controlNumber = (element) => boardNumber(element) || (element === hintButton ? ControlCount - 1
-        : element === resetButton ? ControlCount : 0);
-    const numberedControl = (number) => (number === ControlCount ? resetButton : document.getElementById("AFButton" + number));
+    const controlNumber = (element) => (element === hintButton ? 67 : element === resetButton ? 68 : boardNumber(element));
     // The bottom-row column last left downwards, so that Up from Hint or Reset goes back there.
     let columnLeftDown = 0;
 
     // The control the focus goes to from `from` with arrow key `key`, or null to stay.
     const arrowTarget = (from, key) => {
         const number = controlNumber(from);
-        const keyIndex = ArrowKeys.indexOf(key);
-        if (!number || keyIndex < 0)
+        const at = (columnLeftDown * 68 + number - 1) * 4 + ArrowKeys.indexOf(key);
+        if (!number || !ArrowKeys.includes(key))
             return null;
-        const at = (columnLeftDown * ControlCount + number - 1) * ArrowKeys.length + keyIndex;
         columnLeftDown = Number(ArrowColumns[at]);
-        return ArrowMoves[at] === "." ? null : numberedControl(number + ArrowMoves.charCodeAt(at) - "P".charCodeAt(0));
+        if (ArrowMoves[at] === ".")
+            return null;
+        const to = number + ArrowMoves.charCodeAt(at) - 80;
+        return to === 68 ? resetButton : document.getElementById("AFButton" + to);
     };
 
     document.addEventListener("keydown", (event) => {
@@ -218,7 +217,12 @@
         const kept = takeKeptGame();
         if (!kept)
             return;
-        const resumed = rules.ccall("resumeGame", "number", ["string"], [kept.game]) === 1;
+        // UTF-8 takes at most three bytes for each of a text's UTF-16 units.
+        const bytes = kept.game.length * 3 + 1;
+        const room = rules._resumeRoom(bytes);
+        if (room)
+            rules.stringToUTF8(kept.game, room, bytes);
+        const resumed = room !== 0 && rules._resumeGame(room) === 1;
         const focused = resumed && kept.focus ? document.getElementById(kept.focus) : null;
         if (focused && form.contains(focused))
             focused.focus({ preventScroll: true, focusVisible: kept.marked === true });

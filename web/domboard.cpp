@@ -7,6 +7,7 @@
 #include "spokenanswers.h"
 
 #include <array>
+#include <utility>
 
 // The page's side, in domboard.js, which the link puts into the glue.
 extern "C" {
@@ -89,13 +90,15 @@ void DomBoard::describeBoardButton(int button)
     const std::string description
         = SpokenAnswers::buttonDescription(button, readText(id.c_str()), isPlaced(button));
     if (domDescribe(id.c_str(), description.data(), static_cast<int>(description.size())))
-        redescribed.set(static_cast<std::size_t>(button - 1));
+        redescribed[static_cast<std::size_t>(button - 1)] = true;
 }
 
 void DomBoard::announce(const std::string &answer)
 {
-    const std::string message = wait.answer(answer, static_cast<int>(redescribed.count()));
-    redescribed.reset();
+    int changed = 0;
+    for (bool &button : redescribed)
+        changed += std::exchange(button, false) ? 1 : 0;
+    const std::string message = wait.answer(answer, changed);
     if (wait.holds())
         domHoldAnswer(static_cast<int>(AnswerWait::HoldTime.count()));
     if (!message.empty())

@@ -5,7 +5,7 @@
 #include "answerwait.h"
 #include "boardscreen.h"
 
-#include <bitset>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -29,7 +29,8 @@ public:
     void answerDue();
 
 private:
-    // The board buttons whose descriptions changed since the last answer: the press being answered.
-    std::bitset<66> redescribed;
+    // The board buttons whose descriptions changed since the last answer: the press being
+    // answered. Counted by hand: std::bitset's count costs the page half a KiB.
+    std::array<bool, 66> redescribed {};
     AnswerWait wait;
 };

@@ -4,6 +4,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -57,6 +58,14 @@ EMSCRIPTEN_KEEPALIVE const char *savedGame()
     static std::string saved;
     saved = game().saved();
     return saved.c_str();
+}
+
+// Room for the page to write a kept game of `bytes` bytes into, its end included, for resumeGame;
+// null for a text longer than any game this page keeps.
+EMSCRIPTEN_KEEPALIVE char *resumeRoom(int bytes)
+{
+    static std::array<char, 2048> room {};
+    return bytes > 0 && bytes <= static_cast<int>(room.size()) ? room.data() : nullptr;
 }
 
 // Takes up `saved`, the game the page kept; 0 where it holds none, and the game goes on as it was.
