@@ -20,6 +20,8 @@ private slots:
 
     void eachPressIsAnswered_data();
     void eachPressIsAnswered();
+    void answerWaitsOnlyAfterAFlood_data();
+    void answerWaitsOnlyAfterAFlood();
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     void noticeSitsInAStatusBarOfTheWindow();
 #endif
@@ -131,8 +133,8 @@ void TestAnnouncer::eachPressIsAnswered_data()
                             << "r" << QStringList { "New game. Score 0." };
     QTest::newRow("Reset clicked") << "m2"
                                    << "x" << QStringList { "New game. Score 0." };
-    QTest::newRow("press right after a reset: heard in order")
-        << "m2" << "x b30" << QStringList { "New game. Score 0.", "Genesis, slot 1. Score 10." };
+    QTest::newRow("press right after a reset: the held notice leads it, in order, in one message")
+        << "m2" << "x b30" << QStringList { "New game. Score 0. Genesis, slot 1. Score 10." };
     QTest::newRow("last move") << "m65"
                                << "m1" << QStringList { "Revelation, slot 66. Score 660. Board complete." };
     QTest::newRow("hint on a complete board") << "m66"
@@ -152,9 +154,38 @@ void TestAnnouncer::eachPressIsAnswered()
     play(*form, before);
     said.clear();
     play(*form, press);
-    // A reset's notice comes a moment later.
+    // A reset's notice may come a moment later.
     QTRY_VERIFY(!form->announcer()->holdsNotice());
     QCOMPARE(said, heard);
+}
+
+void TestAnnouncer::answerWaitsOnlyAfterAFlood_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("held");
+
+    QTest::newRow("reset after two moves: four buttons redescribed") << "m2" << "x" << true;
+    QTest::newRow("reset after one move: two buttons redescribed, as in a move") << "m1" << "x" << false;
+    QTest::newRow("reset of a new board: nothing redescribed") << "" << "x" << false;
+    QTest::newRow("a move: two buttons redescribed") << "m5" << "m1" << false;
+    QTest::newRow("a wrong press") << "m1" << "b30" << false;
+}
+
+void TestAnnouncer::answerWaitsOnlyAfterAFlood()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, press);
+    QFETCH(bool, held);
+
+    play(*form, before);
+    said.clear();
+    play(*form, press);
+    QCOMPARE(form->announcer()->holdsNotice(), held);
+    QCOMPARE(said.size(), held ? 0 : 1);
+    // The held answer comes by itself, with no other press.
+    QTRY_COMPARE_WITH_TIMEOUT(said.size(), 1, 5000);
+    QVERIFY(!form->announcer()->holdsNotice());
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)

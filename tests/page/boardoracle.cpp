@@ -10,6 +10,7 @@
 // complete. --rules adds "names", the full name of the book each button shows.
 #include "booktable.h"
 #include "fakescreen.h"
+#include "fillcolor.h"
 #include "gamemodel.h"
 #include "puzzle.h"
 
@@ -76,8 +77,9 @@ std::string fillName(Color color)
         return "white";
     if (color == FilledColor)
         return "grey";
+    const Rgb drawn = drawnFill(color);
     char hex[8];
-    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", drawn.red, drawn.green, drawn.blue);
     return hex;
 }
 
