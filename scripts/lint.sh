@@ -47,7 +47,7 @@ tidy)
     fi
     ;;
 *)
-    echo "usage: scripts/lint.sh format | scripts/lint.sh tidy BUILD_DIR" >&2
+    echo "usage: scripts/lint.sh format | scripts/lint.sh tidy BUILD_DIR PAGE_BUILD_DIR" >&2
     exit 2
     ;;
 esac
