@@ -6,6 +6,7 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ROOT/scripts/fail.sh"
 source "$ROOT/scripts/xdisplay.sh"
 
 # What building and running the game needs on Debian 12 and 13 (the condensed DejaVu font is what
@@ -52,11 +53,6 @@ WEB_TEST_PACKAGES=(chromium)
 if ! command -v npm >/dev/null 2>&1; then
     WEB_TEST_PACKAGES+=(nodejs npm)
 fi
-
-fail() {
-    printf 'bookorder: %s\n' "$*" >&2
-    exit 1
-}
 
 # Runs apt-get update through "$@" (sudo, or nothing as root). apt's DPkg::Lock::Timeout waits
 # only for dpkg's lock, not for the package lists' that an update takes (apt 2.6 and 3.0 alike):

@@ -2,16 +2,12 @@
 # What the tests' shell scripts share: failing with a message, a scratch folder with the
 # processes started in it stopped at the end, X displays (scripts/xdisplay.sh), the board found in
 # a screenshot, and the Wayland protocol a client spoke. Sourced, not run.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/fail.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xdisplay.sh"
 
-# The test's name, as its messages start.
+# The test's name, which its messages start with, fail's too.
 test_name=$(basename "$0" .sh)
-
-# Says what went wrong, as the test's own, and stops the test.
-fail() {
-    printf '%s: %s\n' "$test_name" "$*" >&2
-    exit 1
-}
+fail_as=$test_name
 
 # Fails unless every one of the programs "${@:2}" is there; "$1" says which packages bring them.
 need_programs() {
