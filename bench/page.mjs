@@ -43,6 +43,7 @@ import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
+import { ChromiumFlags } from '../tests/support/chromiumflags.mjs';
 
 // The button that holds the due book at each step of a game played without a mistake
 // (rules/booktable.cpp, the source column); a wrong entry leaves the score short of 660.
@@ -56,9 +57,6 @@ const BYTES_GOAL = 32 * 1024;
 const PAINT_GOAL = 1.1;
 const READY_GOAL = 1.5;
 const WASM_GOAL = 2048 * 1024;
-// The closed network refuses Chromium's background connections; these keep it from trying.
-const CHROMIUM_ARGS = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic'];
 const QUIET_MS = 500;
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -513,7 +511,7 @@ async function main() {
             presses: SOURCE_BUTTONS.map(() => 'BareButton'), changeOn: null },
     };
     const browser = await chromium.launch({ executablePath: settings.chromium, headless: !settings.headed,
-        args: CHROMIUM_ARGS });
+        args: ChromiumFlags });
     settings.version = browser.version();
     try {
         const warmUp = await visit(browser, targets.page, settings);

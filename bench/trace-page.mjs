@@ -13,6 +13,7 @@ import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { chromium } from 'playwright-core';
+import { ChromiumFlags } from '../tests/support/chromiumflags.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { values } = parseArgs({
@@ -40,8 +41,7 @@ process.on('exit', () => server.kill());
 const url = await new Promise(resolve => createInterface({ input: server.stdout }).once('line', line => resolve(line.trim())));
 
 const browser = await chromium.launch({ executablePath: values.chromium, headless: true,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-        '--disable-quic'] });
+    args: ChromiumFlags });
 
 async function visit(index) {
     const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });

@@ -1,9 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Shared by scripts/play.sh and scripts/test.sh: installs what is missing, configures and builds.
+# Sourced by every script, check and benchmark that installs packages or builds: the packages each
+# needs and their install, Debian's build flags, the build trees' configure and build, the Qt for
+# Windows, the steps of a long job, the tree's last commit and the fresh Debian root.
 # Sourced, not run.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ROOT/scripts/fail.sh"
 source "$ROOT/scripts/xdisplay.sh"
 
 # What building and running the game needs on Debian 12 and 13 (the condensed DejaVu font is what
@@ -52,11 +55,6 @@ WEB_TEST_PACKAGES=(chromium)
 if ! command -v npm >/dev/null 2>&1; then
     WEB_TEST_PACKAGES+=(nodejs npm)
 fi
-
-fail() {
-    printf 'bookorder: %s\n' "$*" >&2
-    exit 1
-}
 
 # Runs apt-get update through "$@" (sudo, or nothing as root). apt's DPkg::Lock::Timeout waits
 # only for dpkg's lock, not for the package lists' that an update takes (apt 2.6 and 3.0 alike):
@@ -155,27 +153,95 @@ with_debian_buildflags() {
     "$@"
 }
 
-# Configures the build tree "$1" with the cache options that follow, once, then builds it;
-# later runs are incremental. CMake takes CXXFLAGS and LDFLAGS from the environment on its first
-# run alone: a tree configured with other flags than the environment's now (a build/ from before
-# the build flags changed) is configured again with them, rather than built on without them.
+# Configures the build tree "$1" (under the project's root) with the cache options that follow and
+# builds it; later runs are incremental. Before the options: --emscripten configures it through
+# emcmake, --windows-qt QT on the Qt for Windows in QT, --source FOLDER from another project than
+# the game's (web/, the page's), and --target TARGET builds that alone.
+# A tree is configured again where a cache option given differs from its cache, so that a tree
+# another command configured otherwise (warnings allowed, say) is built as asked here; and where
+# CXXFLAGS is set, with the environment's build flags, which CMake reads on a tree's first
+# configure alone: a build/ from before the build flags changed is not built on without them.
 build_tree() {
-    local tree=$ROOT/$1
+    local name=$1 tree=$ROOT/$1 source=$ROOT configure=(cmake) target=()
     shift
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --emscripten) configure=(emcmake cmake); shift ;;
+        --windows-qt) configure=(qt_cmake "$2"); shift 2 ;;
+        --source) source=$2; shift 2 ;;
+        --target) target=(--target "$2"); shift 2 ;;
+        *) break ;;
+        esac
+    done
     command -v c++ >/dev/null 2>&1 || fail "no C++ compiler found: install g++ (apt-get install g++)"
-    local cache=$tree/CMakeCache.txt flags=()
-    if [ -f "$cache" ] && [ -n "${CXXFLAGS+set}" ] &&
-        { [ "$(sed -n 's/^CMAKE_CXX_FLAGS:STRING=//p' "$cache")" != "$CXXFLAGS" ] ||
-            [ "$(sed -n 's/^CMAKE_EXE_LINKER_FLAGS:STRING=//p' "$cache")" != "${LDFLAGS:-}" ]; }; then
-        echo "bookorder: $1 was configured with other build flags: configuring it again with these"
-        flags=("-DCMAKE_CXX_FLAGS=$CXXFLAGS" "-DCMAKE_EXE_LINKER_FLAGS=${LDFLAGS:-}"
+    local options=("$@")
+    if [ -n "${CXXFLAGS+set}" ]; then
+        options+=("-DCMAKE_CXX_FLAGS=$CXXFLAGS" "-DCMAKE_EXE_LINKER_FLAGS=${LDFLAGS:-}"
             "-DCMAKE_SHARED_LINKER_FLAGS=${LDFLAGS:-}" "-DCMAKE_MODULE_LINKER_FLAGS=${LDFLAGS:-}")
     fi
-    if [ ! -f "$cache" ] || [ ${#flags[@]} -gt 0 ]; then
-        cmake -S "$ROOT" -B "$tree" -G Ninja "$@" "${flags[@]}" >/dev/null ||
+    local cache=$tree/CMakeCache.txt option variable value changed=
+    if [ -f "$cache" ]; then
+        for option in "${options[@]}"; do
+            [[ $option == -D*=* ]] || continue
+            variable=${option#-D}
+            value=${variable#*=}
+            variable=${variable%%=*}
+            variable=${variable%%:*}
+            [ "$(sed -n "s/^$variable:[A-Z]*=//p" "$cache")" = "$value" ] || changed+=" $variable"
+        done
+        [ -z "$changed" ] || echo "bookorder: $name was configured with another$changed: configuring it again"
+    fi
+    if [ ! -f "$cache" ] || [ -n "$changed" ]; then
+        "${configure[@]}" -S "$source" -B "$tree" -G Ninja "${options[@]}" >/dev/null ||
             fail "configuring $tree failed (see above); remove $tree and try again"
     fi
-    cmake --build "$tree" || fail "the build in $tree failed (see above)"
+    cmake --build "$tree" "${target[@]}" || fail "the build in $tree failed (see above)"
+}
+
+# Stops unless the tree is its last commit, with nothing left uncommitted: "$1" says what is made of
+# that commit or checks it. The tree may belong to another user (a build account, a copy): git is
+# told that this one is meant.
+require_committed_tree() {
+    command -v git >/dev/null 2>&1 || fail "git not found: $1 (apt-get install git)"
+    [ -z "$(git -c "safe.directory=$ROOT" -C "$ROOT" status --porcelain 2>&1)" ] ||
+        fail "the tree has changes that are not committed: $1; commit or stash them first"
+}
+
+# Runs "$@" as step NAME ("$1") of the job that STEP_JOB names, its output in STEP_LOGS/NAME.log:
+# a failure shows the end of the log and stops the job, naming the step and what STEP_LEAVES says
+# a stop leaves, if anything.
+run_step() {
+    local name=$1 log
+    shift
+    log=$STEP_LOGS/$(printf '%s' "$name" | tr -c 'a-zA-Z0-9' '-').log
+    echo "bookorder: $STEP_JOB: $name"
+    "$@" >"$log" 2>&1 || {
+        tail -n 60 "$log" >&2
+        fail "$STEP_JOB stopped at: $name (the whole log is $log)${STEP_LEAVES:+; $STEP_LEAVES}"
+    }
+}
+
+# Runs fresh-debian, which makes a brand-new Debian root, clones the last commit of the project
+# into it and runs "$@" there: FRESH_DEBIAN names it, by default ../shared/tools/fresh-debian beside
+# the project. It runs from the project's root, through bash: a copy may have lost its execute bit.
+fresh_debian() {
+    local tool=${FRESH_DEBIAN:-$ROOT/../shared/tools/fresh-debian}
+    [ -f "$tool" ] || fail "fresh-debian not found at $tool: set FRESH_DEBIAN to it"
+    (cd "$ROOT" && bash "$tool" "$@")
+}
+
+# The Qt for Windows that scripts/windows.sh builds from Debian's source of the host's Qt, whose
+# moc, rcc and uic build the game: the two must be the same version. The host architecture's
+# package is the one asked: where a cross build has installed qt6-base-dev for others beside it,
+# dpkg-query would give each one's version, run together.
+windows_qt_version() {
+    dpkg-query -W -f='${Version}' "qt6-base-dev:$(dpkg --print-architecture)" ||
+        fail "qt6-base-dev is not installed: install it (apt-get install qt6-base-dev)"
+}
+windows_qt_folder() {
+    local version
+    version=$(windows_qt_version) || exit 1
+    echo "$ROOT/build-windows/qt-$version"
 }
 
 # Runs CMake "${@:2}" with the Qt for Windows in "$1", as its bin/qt-cmake does: that script takes

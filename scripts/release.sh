@@ -17,12 +17,8 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-# A release is of a commit. The tree may belong to another user (a build account, a copy):
-# git is told that this one is meant.
-command -v git >/dev/null 2>&1 || fail "git not found: a release is made of a git commit (apt-get install git)"
+require_committed_tree "a release is made of a commit"
 git_=(git -c "safe.directory=$ROOT" -C "$ROOT")
-[ -z "$("${git_[@]}" status --porcelain 2>&1)" ] ||
-    fail "the tree has changes that are not committed: a release is made of a commit; commit or stash them first"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
 
@@ -39,18 +35,9 @@ dist=$work/dist
 rm -rf "$work"
 mkdir -p "$dist" "$work/logs"
 
-# Runs "$@" as the release's step NAME, its output in a log; a failure names the step, shows the
-# end of the log and leaves dist/ as it was.
-step() {
-    local name=$1 log
-    shift
-    log=$work/logs/$(printf '%s' "$name" | tr -c 'a-zA-Z0-9' '-').log
-    echo "bookorder: release $version ($commit): $name"
-    "$@" >"$log" 2>&1 || {
-        tail -n 40 "$log" >&2
-        fail "the release stopped at: $name (the whole log is $log); dist/ is left as it was"
-    }
-}
+# Each step's output is in a log of its own; a failure leaves dist/ as it was.
+STEP_JOB="release $version ($commit)" STEP_LOGS=$work/logs STEP_LEAVES="dist/ is left as it was"
+step() { run_step "$@"; }
 
 # --- The source, as a distribution's packaging starts from it: the committed tree.
 step "archiving the source" "$ROOT/scripts/source-tarball.sh" "$dist"
@@ -80,7 +67,7 @@ step "packing the Debian package with its installed size" repack_deb \
 # --- The Windows installer and zip, on the Qt for Windows that scripts/windows.sh builds.
 if [ -z "$qt" ]; then
     step "building or finding Qt for Windows (scripts/windows.sh --qt-only)" "$ROOT/scripts/windows.sh" --qt-only
-    qt=$ROOT/build-windows/qt-$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    qt=$(windows_qt_folder)
 fi
 [ -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ] ||
     fail "the release stopped at: Qt for Windows: $qt/lib/cmake/Qt6/qt.toolchain.cmake is not there"

@@ -20,12 +20,8 @@ ensure_node_modules
 # emscripten's own tools load Debian's Node modules (acorn), which a Node from elsewhere does not
 # look for.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+build_tree build-web --emscripten --source "$ROOT/web" -DBOOKORDER_WERROR=ON
 tree=$ROOT/build-web
-if [ ! -f "$tree/CMakeCache.txt" ]; then
-    emcmake cmake -S "$ROOT/web" -B "$tree" -G Ninja -DBOOKORDER_WERROR=ON >/dev/null ||
-        fail "configuring $tree failed (see above); remove $tree and try again"
-fi
-cmake --build "$tree" || fail "the build in $tree failed (see above)"
 echo "bookorder: the page is in $tree/site/"
 
 [ $build_only = 1 ] && exit 0

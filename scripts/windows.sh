@@ -22,10 +22,9 @@ jobs=${BOOKORDER_JOBS:-$(nproc)}
 toolchain=$ROOT/windows/mingw-w64-x86_64.cmake
 mkdir -p "$out"
 
-# --- Qt for Windows, from the source of the Qt whose host tools (moc, rcc, uic) build the game:
-# the two must be the same version.
-qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-qt=$out/qt-$qt_version
+# --- Qt for Windows, from the source of the Qt whose host tools (moc, rcc, uic) build the game.
+qt_version=$(windows_qt_version)
+qt=$(windows_qt_folder)
 # Only what the game and its tests use: Core, Gui, Widgets, Test and the windows platform. Debian's
 # source lacks the bundled SQLite and Wintab; the rest of Qt's own copies of libraries are used,
 # as a Windows machine has none of them.
@@ -130,24 +129,14 @@ gcc_runtime=$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)
 threads_runtime=$(realpath "$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)")
 mingw_dlls=$(dirname "$gcc_runtime"):$(dirname "$threads_runtime")
 game=$out/game
-if [ ! -f "$game/CMakeCache.txt" ]; then
-    # The same optimisation as the Linux build; the release strips the debugging symbols.
-    qt_cmake "$qt" -S "$ROOT" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKORDER_WERROR=ON \
-        "-DCMAKE_CROSSCOMPILING_EMULATOR=$ROOT/tests/windows/wine-test.sh;$WINEPREFIX;$qt/bin:$mingw_dlls" \
-        "-DBOOKORDER_QT_NOTICES=$qt/notices" "-DBOOKORDER_RELEASE_DIR=$out" >"$out/game-configure.log" 2>&1 || {
-        cat "$out/game-configure.log" >&2
-        fail "configuring the Windows build in $game failed (see above); remove $game and try again"
-    }
-fi
-cmake --build "$game" || fail "the Windows build in $game failed (see above)"
+# The same optimisation as the Linux build; the release strips the debugging symbols.
+build_tree build-windows/game --windows-qt "$qt" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKORDER_WERROR=ON \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=$ROOT/tests/windows/wine-test.sh;$WINEPREFIX;$qt/bin:$mingw_dlls" \
+    "-DBOOKORDER_QT_NOTICES=$qt/notices" "-DBOOKORDER_RELEASE_DIR=$out"
 
-# The Linux game, which the installed Windows game's screenshots are compared with; configured
-# as scripts/test.sh configures it.
-if [ ! -f "$ROOT/build/CMakeCache.txt" ]; then
-    cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKORDER_WERROR=ON >/dev/null ||
-        fail "configuring $ROOT/build failed (see above); remove it and try again"
-fi
-cmake --build "$ROOT/build" --target bookorder || fail "building the Linux game in $ROOT/build failed (see above)"
+# The Linux game, which the installed Windows game's screenshots are compared with, in the test
+# command's tree, configured as it configures it.
+with_debian_buildflags build_tree build --target bookorder -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKORDER_WERROR=ON
 
 # One virtual X server for all of Wine: it takes the screen's size from the display it starts on.
 XVFB_LOG=$out/xvfb.log start_xvfb -screen 0 800x600x24 -nolisten tcp ||

@@ -16,15 +16,9 @@
 # "W"), nothing, or the game's own where its package is installed.
 set -euo pipefail
 game=$1 boardshot=$2 frameshot=$3 entry_template=$4 icon_svg=$5
-
-fail() {
-    printf 'check_desktop_frames: %s\n' "$*" >&2
-    exit 1
-}
-for tool in Xvfb mutter kwin_wayland dbus-daemon import xprop xdotool tesseract rsvg-convert; do
-    command -v "$tool" >/dev/null ||
-        fail "$tool not found: install mutter, kwin-wayland, kwin-style-breeze, xvfb, dbus, imagemagick, x11-utils, xdotool, tesseract-ocr and librsvg2-bin"
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testlib.sh"
+need_programs "mutter, kwin-wayland, kwin-style-breeze, xvfb, dbus, imagemagick, x11-utils, xdotool, tesseract-ocr and librsvg2-bin" \
+    Xvfb mutter kwin_wayland dbus-daemon import xprop xdotool tesseract rsvg-convert
 
 # The compositors' output, and the Xvfb screen they are nested on.
 width=1000 height=740
@@ -32,15 +26,7 @@ width=1000 height=740
 # the frame's title bar pushes it down by half its height.
 centre_slack=24
 
-work=$(mktemp -d)
-pids=()
-source "$(dirname "${BASH_SOURCE[0]}")/../support/stopprocesses.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xdisplay.sh"
-cleanup() {
-    stop_processes "${pids[@]}"
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work_folder
 # The game's desktop entry and icon where its package puts them, in a data folder of the test's
 # own; and the icon drawn large, as frameshot compares it.
 app_id=$(basename "$entry_template" .desktop.in)
@@ -98,26 +84,17 @@ await_compositor() {
     fail "$1 did not start; the end of its log: $(tail -n 20 "$2")"
 }
 
-# Screenshots the Xvfb screen, where the compositor draws, until boardshot finds the board in it
-# pixel for pixel, as drawn off screen at the session's scale: sharp. Leaves its place in $board_x
-# and $board_y.
-await_board() {
-    local _ found status
-    for _ in $(seq 60); do
-        if import -display "$outer" -window root "$session/screen.png" 2>/dev/null; then
-            status=0
-            found=$(QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=$scale "$boardshot" "$session/screen.png") ||
-                status=$?
-            if [ $status -eq 0 ]; then
-                read -r board_x board_y < <(sed -nE 's/^board at ([0-9]+),([0-9]+):.*/\1 \2/p' <<<"$found")
-                return 0
-            fi
-            [ $status -eq 1 ] || fail "boardshot failed: $found"
-        fi
-        sleep 0.2
-    done
-    keep_shots
-    fail "$desktop: the board never showed as drawn off screen at scale $scale: $found"
+# The Xvfb screen, where the compositor draws.
+shoot() { import -display "$outer" -window root "$1" 2>/dev/null; }
+
+# Until boardshot finds the board on the screen pixel for pixel, as drawn off screen at the
+# session's scale: sharp, for 12 s at the most. Leaves its place in $board_x and $board_y.
+board_on_screen() {
+    QT_SCALE_FACTOR=$scale await_board 60 0.2 "$session/screen.png" || {
+        keep_shots
+        fail "$desktop: the board never showed as drawn off screen at scale $scale: $found"
+    }
+    read -r board_x board_y < <(sed -nE 's/^board at ([0-9]+),([0-9]+):.*/\1 \2/p' <<<"$found")
 }
 
 # Starts the game as the session would, with the Wayland protocol it speaks written down.
@@ -127,9 +104,6 @@ start_game() {
     pids+=($game_pid)
 }
 
-protocol() {
-    grep -E "$1" "$session/game.err" | sed -E 's/^\[ *[0-9]+\.[0-9]+\] +(\{[^}]*\} +)?//' || true
-}
 
 # Reads the frame from the screenshot and judges it; "$1" is "judged" where the desktop leaves
 # the boxes and the title to the program, "kwin" where KWin alone decides them; "$2", on KWin,
@@ -200,9 +174,9 @@ judge_frame() {
 # count a frame that Qt draws itself (Qt 6.8's on GNOME) with the board.
 judge_size() {
     local toplevel='xdg_toplevel[@#][0-9]+' min max window actions hints
-    if [ -n "$(protocol "$toplevel\\.set_title\\(")" ]; then
-        min=$(protocol "$toplevel\\.set_min_size\\(" | tail -n 1 | sed -E 's/.*\((.*)\)/\1/')
-        max=$(protocol "$toplevel\\.set_max_size\\(" | tail -n 1 | sed -E 's/.*\((.*)\)/\1/')
+    if [ -n "$(protocol "$session/game.err" "$toplevel\\.set_title\\(")" ]; then
+        min=$(protocol "$session/game.err" "$toplevel\\.set_min_size\\(" | tail -n 1 | sed -E 's/.*\((.*)\)/\1/')
+        max=$(protocol "$session/game.err" "$toplevel\\.set_max_size\\(" | tail -n 1 | sed -E 's/.*\((.*)\)/\1/')
         echo "$desktop: native Wayland; min size ($min), max size ($max)"
         local min_w=${min%%,*} min_h=${min##* }
         [ -n "$min" ] && [ "$min" = "$max" ] && [ "$min_w" -ge 160 ] && [ "$min_h" -ge 160 ] ||
@@ -270,7 +244,7 @@ run_gnome() {
         -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%d' $((96 * scale)))"
     start_game XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland XDG_SESSION_DESKTOP=gnome \
         DESKTOP_SESSION=gnome WAYLAND_DISPLAY="$socket" DISPLAY="$inner"
-    await_board
+    board_on_screen
     judge_frame judged
     judge_size
     finish_game
@@ -281,8 +255,8 @@ run_gnome() {
         silent=$(unserved_x_display 900)
         start_game XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland XDG_SESSION_DESKTOP=gnome \
             DESKTOP_SESSION=gnome WAYLAND_DISPLAY="$socket" DISPLAY=":$silent"
-        await_board
-        [ -n "$(protocol 'xdg_toplevel[@#][0-9]+\.set_title\(')" ] ||
+        board_on_screen
+        [ -n "$(protocol "$session/game.err" 'xdg_toplevel[@#][0-9]+\.set_title\(')" ] ||
             fail "$desktop: with DISPLAY=:$silent silent, the game did not take Wayland"
         finish_game
         echo "$desktop: with DISPLAY=:$silent silent, the game took Wayland and printed nothing"
@@ -323,7 +297,7 @@ INI
     inner=
     start_game XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland XDG_SESSION_DESKTOP=KDE KDE_FULL_SESSION=true \
         KDE_SESSION_VERSION=$plasma DESKTOP_SESSION=plasmawayland WAYLAND_DISPLAY="$socket" XDG_DATA_DIRS="$data_dirs"
-    await_board
+    board_on_screen
     judge_frame kwin "$window_icon"
     judge_size
     finish_game

@@ -10,30 +10,16 @@
 # with DISPLAY set as in a desktop session with XWayland, where the game must still pick Wayland.
 set -euo pipefail
 game=$1 boardshot=$2 entry=$3
-
-fail() {
-    printf 'check_wayland: %s\n' "$*" >&2
-    exit 1
-}
-for tool in weston weston-screenshooter Xvfb xdotool; do
-    command -v "$tool" >/dev/null || fail "$tool not found: install weston, xvfb and xdotool"
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testlib.sh"
+need_programs "weston, xvfb and xdotool" weston weston-screenshooter Xvfb xdotool
 
 # The desktop entry's ID is its file name, as installed.
 app_id=$(basename "$entry" .in)
 app_id=${app_id%.desktop}
 grep -qx "Icon=$app_id" "$entry" || fail "$entry names another icon than $app_id: $(grep '^Icon=' "$entry")"
 
-work=$(mktemp -d)
+make_work_folder
 found=
-pids=()
-source "$(dirname "${BASH_SOURCE[0]}")/../support/stopprocesses.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xdisplay.sh"
-cleanup() {
-    stop_processes "${pids[@]}"
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 # A desktop session's runtime directory: private, and ours alone.
 export XDG_RUNTIME_DIR=$work/runtime
@@ -73,21 +59,9 @@ shoot() {
     mv "$work"/shots/wayland-screenshot-*.png "$1" 2>/dev/null
 }
 
-# Takes screenshots until boardshot finds the board in one as it is drawn off screen (after a
-# click on Gen with --after-gen). Leaves boardshot's last line in $found.
-await_board() {
-    local _ status
-    for _ in $(seq 50); do
-        if shoot "$work/screen.png"; then
-            status=0
-            found=$(QT_QPA_PLATFORM=offscreen "$boardshot" "$work/screen.png" "$@") || status=$?
-            [ $status -eq 0 ] && return 0
-            [ $status -eq 1 ] || fail "boardshot failed: $found"
-        fi
-        sleep 0.1
-    done
-    return 1
-}
+# Until boardshot finds the board in weston's output as it is drawn off screen (after a click on
+# Gen with --after-gen), for 5 s at the most.
+board_on_weston() { await_board 50 0.1 "$work/screen.png" "$@"; }
 
 stop_game() {
     kill "$1" 2>/dev/null || true
@@ -105,24 +79,19 @@ start_weston headless-backend.so
 WAYLAND_DISPLAY=$socket WAYLAND_DEBUG=client "$game" >"$work/headless.out" 2>"$work/headless.err" &
 game_pid=$!
 pids+=($game_pid)
-await_board || fail "the board never showed on weston as it does off screen: $found"
+board_on_weston || fail "the board never showed on weston as it does off screen: $found"
 echo "$found"
 stop_game $game_pid
 
-# The client's requests and events as WAYLAND_DEBUG wrote them, without time stamps or (in newer
-# libwayland) queue names; objects are written interface@id, or interface#id in newer libwayland.
-protocol() {
-    grep -E "$1" "$work/headless.err" | sed -E 's/^\[ *[0-9]+\.[0-9]+\] +(\{[^}]*\} +)?//' || true
-}
 toplevel='xdg_toplevel[@#][0-9]+'
-protocol "$toplevel\\.(set_title|set_app_id|set_min_size|set_max_size|configure)\\(|set_window_geometry\\(" |
+protocol "$work/headless.err" "$toplevel\\.(set_title|set_app_id|set_min_size|set_max_size|configure)\\(|set_window_geometry\\(" |
     awk '!seen[$0]++'
-[ -n "$(protocol "$toplevel\\.set_title\\(\"Book Order\"\\)")" ] || fail "the window's title is not \"Book Order\""
-[ -n "$(protocol "$toplevel\\.set_app_id\\(\"$app_id\"\\)")" ] ||
+[ -n "$(protocol "$work/headless.err" "$toplevel\\.set_title\\(\"Book Order\"\\)")" ] || fail "the window's title is not \"Book Order\""
+[ -n "$(protocol "$work/headless.err" "$toplevel\\.set_app_id\\(\"$app_id\"\\)")" ] ||
     fail "the window's app id is not the desktop entry's ID, $app_id"
-[ -n "$(protocol 'xdg_surface[@#][0-9]+\.ack_configure\(')" ] || fail "the window never acknowledged a configure"
-min=$(protocol "$toplevel\\.set_min_size\\(" | tail -n 1 | sed -E 's/.*\((.*)\)/\1/')
-max=$(protocol "$toplevel\\.set_max_size\\(" | tail -n 1 | sed -E 's/.*\((.*)\)/\1/')
+[ -n "$(protocol "$work/headless.err" 'xdg_surface[@#][0-9]+\.ack_configure\(')" ] || fail "the window never acknowledged a configure"
+min=$(protocol "$work/headless.err" "$toplevel\\.set_min_size\\(" | tail -n 1 | sed -E 's/.*\((.*)\)/\1/')
+max=$(protocol "$work/headless.err" "$toplevel\\.set_max_size\\(" | tail -n 1 | sed -E 's/.*\((.*)\)/\1/')
 [ -n "$min" ] && [ "$min" = "$max" ] || fail "the window does not ask for one fixed size: min ($min), max ($max)"
 [ -z "$(game_output headless)" ] || fail "the game printed: $(game_output headless)"
 
@@ -158,7 +127,7 @@ if [ "$board_x" -lt 160 ]; then park="450 20"; else park="10 20"; fi
 xdotool mousemove 630 470
 sleep 0.2
 xdotool mousemove --window "$nested" $park
-await_board || fail "the board is not drawn on the nested weston as off screen: $found"
+board_on_weston || fail "the board is not drawn on the nested weston as off screen: $found"
 echo "$found"
 gen=$(sed -nE 's/.*Gen at ([0-9]+),([0-9]+)$/\1 \2/p' <<<"$found")
 xdotool mousemove --window "$nested" $gen
@@ -166,7 +135,7 @@ sleep 0.2
 xdotool click 1
 sleep 0.2
 xdotool mousemove --window "$nested" $park
-await_board --after-gen || fail "after a click on Gen the board does not show Gen placed and a score of 10: $found"
+board_on_weston --after-gen || fail "after a click on Gen the board does not show Gen placed and a score of 10: $found"
 echo "after a click on Gen: $found"
 stop_game $game_pid
 [ ! -s "$work/nested.out" ] && [ ! -s "$work/nested.err" ] ||

@@ -15,8 +15,7 @@
 #    The Windows release is made on the Qt for Windows that scripts/windows.sh built here
 #    (build-windows/qt-VERSION), or QT with --windows-qt.
 # Usage: tests/machine/machine-check.sh [--windows-qt QT] [--only root|release]
-set -euo pipefail
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 qt= only=
 while [ $# -gt 0 ]; do
     case $1 in
@@ -25,11 +24,7 @@ while [ $# -gt 0 ]; do
         *) echo "usage: tests/machine/machine-check.sh [--windows-qt QT] [--only root|release]" >&2; exit 2 ;;
     esac
 done
-fail() {
-    printf 'machine check: %s\n' "$*" >&2
-    exit 1
-}
-[ -z "$(git -C "$ROOT" status --porcelain)" ] || fail "the tree has changes that are not committed: both parts check the last commit"
+require_committed_tree "both parts check the last commit"
 
 # ---- 1. The test command on a contributor's Debian 12.
 # Run inside the root, as root, in fresh-debian's clone of the last commit.
@@ -101,17 +96,15 @@ ROOT_CHECK
 )
 
 if [ "$only" != release ]; then
-    fresh=${FRESH_DEBIAN:-$ROOT/../shared/tools/fresh-debian}
-    [ -x "$fresh" ] || fail "fresh-debian not found at $fresh: set FRESH_DEBIAN to it"
     echo "machine check: 1. the test command on a fresh Debian 12 root with a KDE desktop's packages and a session"
-    (cd "$ROOT" && "$fresh" "$root_check") || fail "the test command failed on the contributor's Debian 12 (above)"
+    fresh_debian "$root_check" || fail "the test command failed on the contributor's Debian 12 (above)"
 fi
 
 # ---- 2. The release from a folder with a space, the same as from a plain one.
 if [ "$only" != root ]; then
     echo "machine check: 2. scripts/release.sh in a folder with a space, and in a plain one"
     if [ -z "$qt" ]; then
-        qt=$ROOT/build-windows/qt-$(dpkg-query -W -f='${Version}' qt6-base-dev)
+        qt=$(windows_qt_folder)
         [ -f "$qt/notices/configure-options.txt" ] ||
             fail "no Qt for Windows in $qt: run scripts/windows.sh --qt-only first, or name one with --windows-qt"
     fi

@@ -62,7 +62,22 @@ fi
 # the linker marks only when every part is marked, the C library's own start files too; and
 # branch protection (Debian 13's hardening-check asks), which is AArch64's alone.
 game="$work/unpacked/usr/games/bookorder"
-hardening-check "$game" >"$work/hardening" || true
+# hardening-check exits 1 where it finds a protection missing, which is weighed below. Any other
+# status, or a protection it says nothing of, is no verdict: missing, broken, or its output
+# changed, it would otherwise pass the package on nothing.
+status=0
+hardening-check "$game" >"$work/hardening" 2>"$work/hardening.err" || status=$?
+unjudged=()
+for protection in "Position Independent Executable" "Stack protected" "Fortify Source functions" \
+    "Read-only relocations" "Immediate binding" "Stack clash protection" "Control flow integrity"; do
+    grep -q "^ $protection: " "$work/hardening" || unjudged+=("$protection")
+done
+if [ $status -gt 1 ] || [ ${#unjudged[@]} -gt 0 ]; then
+    cat "$work/hardening" "$work/hardening.err" >&2
+    printf '%s\n' "hardening-check gave no verdict on the packaged game (exit status $status) on:" "${unjudged[@]/#/  }" \
+        "expected a line ' PROTECTION: VERDICT' for each; install devscripts, or mend this check for its output" >&2
+    exit 1
+fi
 machine=$(readelf -h "$game" | sed -n 's/^ *Machine: *//p')
 start_files_marked=yes
 for part in Scrt1.o crti.o crtn.o; do

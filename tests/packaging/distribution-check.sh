@@ -17,17 +17,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 # --- Inside the root: build, judge and test the package. Every step's output is in /root/logs,
 # which fresh-debian leaves for a look when the check fails.
 in_root() {
-    local expected=$1 jobs=$2 logs=/root/logs home=/home/builder step_name
+    local expected=$1 jobs=$2 logs=/root/logs home=/home/builder
     mkdir -p "$logs"
-    run_step() {
-        step_name=$1
-        shift
-        echo "bookorder: distribution check: $step_name"
-        "$@" >"$logs/$step_name.log" 2>&1 || {
-            tail -n 60 "$logs/$step_name.log" >&2
-            fail "the distribution check failed at: $step_name (the whole log is $logs/$step_name.log in the root)"
-        }
-    }
+    STEP_JOB="distribution check" STEP_LOGS=$logs STEP_LEAVES="fresh-debian keeps the root for a look"
     # What the source archive's making needs (git is in the root), and Debian's packaging tools.
     run_step apt-update apt-get update
     run_step tools env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
@@ -107,12 +99,8 @@ while [ $# -gt 0 ]; do
     *) tarball=$1; shift ;;
     esac
 done
-fresh_debian=$ROOT/../shared/tools/fresh-debian
-[ -f "$fresh_debian" ] || fail "$fresh_debian is not there: the check builds in a fresh Debian root made by it"
 [ "$(id -u)" -eq 0 ] || fail "the check needs root, for fresh-debian's chroot"
-command -v git >/dev/null 2>&1 || fail "git not found: the check builds a clone of the last commit (apt-get install git)"
-[ -z "$(git -C "$ROOT" status --porcelain 2>&1)" ] ||
-    fail "the tree has changes that are not committed: the check builds the last commit; commit or stash them first"
+require_committed_tree "the check builds the last commit"
 ensure_packages debootstrap
 work=$ROOT/build-distribution-check
 mkdir -p "$work"
@@ -123,7 +111,5 @@ fi
 sha=$(sha256sum <"$tarball" | cut -d' ' -f1)
 log=$work/$suite.log
 echo "bookorder: distribution check on Debian $suite, of $(basename "$tarball") (the whole log is $log)"
-# fresh-debian runs from the project's root, where it clones the last commit; CI's copy of it may
-# have lost its execute bit.
-(cd "$ROOT" && bash "$fresh_debian" --suite "$suite" "tests/packaging/distribution-check.sh --in-root $sha ${BOOKORDER_JOBS:-$(nproc)}") 2>&1 | tee "$log" ||
+fresh_debian --suite "$suite" "tests/packaging/distribution-check.sh --in-root $sha ${BOOKORDER_JOBS:-$(nproc)}" 2>&1 | tee "$log" ||
     fail "the distribution check on Debian $suite failed (see above and $log)"

@@ -10,9 +10,7 @@
 # Usage: tests/packaging/release-check.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 
-command -v git >/dev/null 2>&1 || fail "git not found: the check builds a clone of the last commit (apt-get install git)"
-[ -z "$(git -C "$ROOT" status --porcelain 2>&1)" ] ||
-    fail "the tree has changes that are not committed: the check builds the last commit; commit or stash them first"
+require_committed_tree "the check builds the last commit"
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" \
     "${RELEASE_CHECK_PACKAGES[@]}"
 
@@ -23,7 +21,7 @@ mkdir -p "$check"
     cat "$check/qt.log" >&2
     fail "building Qt for Windows failed (see above)"
 }
-qt=$ROOT/build-windows/qt-$(dpkg-query -W -f='${Version}' qt6-base-dev)
+qt=$(windows_qt_folder)
 git clone -q "$ROOT" "$check/source" || fail "cloning $ROOT into $check/source failed"
 
 # What reprotest varies: all it can here. Not the order of directory entries (disorderfs needs

@@ -8,6 +8,7 @@ import { createServer, connect } from 'node:net';
 import { createInterface } from 'node:readline';
 import { dirname, join, delimiter } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { ChromiumFlags } from '../support/chromiumflags.mjs';
 
 export const ProjectRoot = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 
@@ -144,17 +145,13 @@ export async function startFront(target) {
     return front;
 }
 
-// The closed network refuses Chromium's own background connections; these keep it from trying.
-const ChromiumArguments = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic'];
-
 // `args` are Chromium options beyond the tests' own; classicScrollbars: scroll bars that take their
 // width from the page, as a desktop's Chromium draws them, where headless Chromium hides them;
 // `env`, Chromium's environment where it is not this process's (a HOME whose certificate database
 // trusts a test's own authority).
 export async function launchChromium({ args = [], classicScrollbars = false, env } = {}) {
     const { chromium } = await playwright();
-    return chromium.launch({ executablePath: chromiumPath(), args: [...ChromiumArguments, ...args],
+    return chromium.launch({ executablePath: chromiumPath(), args: [...ChromiumFlags, ...args],
         ignoreDefaultArgs: classicScrollbars ? ['--hide-scrollbars'] : [], ...(env ? { env } : {}) });
 }
 
@@ -215,7 +212,7 @@ export async function launchTabbedChromium() {
     const extension = join(ProjectRoot, 'tests', 'page', 'tabs');
     // Without the sandbox, as Playwright starts Chromium by default.
     const child = spawn(chromiumPath(), ['--headless', '--no-sandbox', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
-        ...ChromiumArguments, `--disable-extensions-except=${extension}`, `--load-extension=${extension}`, 'about:blank'],
+        ...ChromiumFlags, `--disable-extensions-except=${extension}`, `--load-extension=${extension}`, 'about:blank'],
     { stdio: 'ignore' });
     const stop = () => {
         if (child.exitCode === null && child.signalCode === null)

@@ -18,6 +18,14 @@ import orcaharness  # noqa: E402
 from orcaharness import Press  # noqa: E402
 
 PROJECT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def chromium_flags():
+    """The flags every Chromium of the page's tests and benchmarks starts with."""
+    with open(os.path.join(PROJECT, "tests", "support", "chromium-flags.txt"), encoding="utf-8") as flags:
+        return [line.strip() for line in flags if line.strip() and not line.startswith("#")]
+
+
 # Chromium logs every console message of a page at one level, whatever its kind, so any of them
 # counts: the page has nothing to say on its console in play. Older releases write the line
 # number as CONSOLE(5), Chromium 156 as CONSOLE:5.
@@ -87,9 +95,8 @@ class Page(orcaharness.Target):
             raise OSError(f"the page's server did not say where it listens: {address!r}")
         # A profile of its own each launch: each is a first visit.
         profile = tempfile.mkdtemp(dir=scratch, prefix="chromium-")
-        command = ["chromium", f"--user-data-dir={profile}", "--no-first-run", "--no-default-browser-check",
-                   "--password-store=basic", "--disable-background-networking", "--disable-component-update",
-                   "--disable-sync", "--disable-quic",
+        command = ["chromium", f"--user-data-dir={profile}", *chromium_flags(), "--no-default-browser-check",
+                   "--password-store=basic",
                    # Without it Chromium builds its accessibility tree late, and Orca meets a
                    # page that is still loading.
                    "--force-renderer-accessibility",
