@@ -7,6 +7,14 @@
 
 enum class ColorScheme { Light, Dark };
 
+// A colour written 0xRRGGBB, as style sheets write it.
+constexpr Rgb hexRgb(std::uint32_t rrggbb)
+{
+    return { .red = static_cast<int>((rrggbb >> 16U) & 0xFFU),
+        .green = static_cast<int>((rrggbb >> 8U) & 0xFFU),
+        .blue = static_cast<int>(rrggbb & 0xFFU) };
+}
+
 // The colours round the fills, as a screen draws them in one scheme.
 struct SchemeColors {
     // The window's background, and the labels' field, which is the same.
@@ -25,14 +33,14 @@ struct SchemeColors {
 constexpr SchemeColors schemeColors(ColorScheme scheme)
 {
     if (scheme == ColorScheme::Dark)
-        return { .window = { 0x12, 0x12, 0x12 },
-            .text = { 0xF0, 0xF0, 0xF0 },
-            .border = { 0x9E, 0x9E, 0x9E },
-            .focus = { 0x90, 0xCA, 0xF9 } };
-    return { .window = { 0xFF, 0xFF, 0xFF },
-        .text = { 0x00, 0x00, 0x00 },
-        .border = { 0x40, 0x40, 0x40 },
-        .focus = { 0x15, 0x65, 0xC0 } };
+        return { .window = hexRgb(0x121212),
+            .text = hexRgb(0xF0F0F0),
+            .border = hexRgb(0x9E9E9E),
+            .focus = hexRgb(0x90CAF9) };
+    return { .window = hexRgb(0xFFFFFF),
+        .text = hexRgb(0x000000),
+        .border = hexRgb(0x404040),
+        .focus = hexRgb(0x1565C0) };
 }
 
 // What a screen draws for the fill `color` in `scheme`: in the dark one the open slot takes the
@@ -44,7 +52,7 @@ constexpr Rgb drawnFill(Color color, ColorScheme scheme)
         if (color == OpenColor)
             return schemeColors(ColorScheme::Dark).window;
         if (color == FilledColor)
-            return { 0x66, 0x66, 0x66 };
+            return hexRgb(0x666666);
     }
     return drawnFill(color);
 }

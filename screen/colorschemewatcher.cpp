@@ -53,6 +53,7 @@ ColorScheme fromRegistry()
 
 } // namespace
 
+#ifdef _WIN32
 // Windows tells every window of a change to the apps mode by WM_SETTINGCHANGE, named
 // "ImmersiveColorSet".
 class ColorSchemeWatcher::SettingFilter : public QAbstractNativeEventFilter {
@@ -62,21 +63,20 @@ public:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override
     {
         Q_UNUSED(result);
-#ifdef _WIN32
         const auto *msg = static_cast<const MSG *>(message);
         if (eventType == "windows_generic_MSG" && msg->message == WM_SETTINGCHANGE && msg->lParam
             && wcscmp(reinterpret_cast<const wchar_t *>(msg->lParam), L"ImmersiveColorSet") == 0)
             watcher->take(fromRegistry());
-#else
-        Q_UNUSED(eventType);
-        Q_UNUSED(message);
-#endif
         return false;
     }
 
 private:
     ColorSchemeWatcher *watcher;
 };
+#else
+// Linux's desktops tell of a change over D-Bus.
+class ColorSchemeWatcher::SettingFilter { };
+#endif
 
 ColorSchemeWatcher::ColorSchemeWatcher(QObject *parent) : QObject(parent)
 {
@@ -98,8 +98,10 @@ ColorSchemeWatcher::ColorSchemeWatcher(QObject *parent) : QObject(parent)
 
 ColorSchemeWatcher::~ColorSchemeWatcher()
 {
-    if (settingFilter)
+#ifdef _WIN32
+    if (settingFilter && QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(settingFilter.get());
+#endif
 }
 
 void ColorSchemeWatcher::take(ColorScheme scheme)

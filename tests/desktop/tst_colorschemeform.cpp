@@ -90,24 +90,28 @@ void TestColorSchemeForm::darkAndBack()
         QPoint where;
         QColor expected;
     } surfaces[] = {
-        { "the window's margin", QPoint(2, 2), qColour(colours.window) },
-        { "the Hint label's field", form->hintLabel()->geometry().bottomLeft() - QPoint(0, 2),
-            qColour(colours.window) },
-        { "placed slot 1's fill", form->boardButton(1)->geometry().topLeft() + QPoint(2, 2),
-            drawn(FilledColor, ColorScheme::Dark) },
-        { "open slot 2's fill", form->boardButton(2)->geometry().topLeft() + QPoint(2, 2),
-            drawn(OpenColor, ColorScheme::Dark) },
-        { "slot 2's border", form->boardButton(2)->geometry().topLeft() + QPoint(5, 0),
-            qColour(colours.border) },
+        { .what = "the window's margin", .where = QPoint(2, 2), .expected = qColour(colours.window) },
+        { .what = "the Hint label's field",
+            .where = form->hintLabel()->geometry().bottomLeft() - QPoint(0, 2),
+            .expected = qColour(colours.window) },
+        { .what = "placed slot 1's fill",
+            .where = form->boardButton(1)->geometry().topLeft() + QPoint(2, 2),
+            .expected = drawn(FilledColor, ColorScheme::Dark) },
+        { .what = "open slot 2's fill",
+            .where = form->boardButton(2)->geometry().topLeft() + QPoint(2, 2),
+            .expected = drawn(OpenColor, ColorScheme::Dark) },
+        { .what = "slot 2's border",
+            .where = form->boardButton(2)->geometry().topLeft() + QPoint(5, 0),
+            .expected = qColour(colours.border) },
     };
     for (const auto &surface : surfaces) {
         const QColor seen = dark.pixelColor(surface.where);
         QVERIFY2(seen == surface.expected,
             qPrintable(QStringLiteral("%1 at (%2, %3) is %4 in the dark style, expected %5")
-                           .arg(surface.what)
-                           .arg(surface.where.x())
-                           .arg(surface.where.y())
-                           .arg(seen.name(), surface.expected.name())));
+                    .arg(surface.what)
+                    .arg(surface.where.x())
+                    .arg(surface.where.y())
+                    .arg(seen.name(), surface.expected.name())));
     }
     // The captions are drawn in the style's text colour, on both kinds of fill and on the labels.
     for (const QWidget *control : { static_cast<QWidget *>(form->boardButton(1)),
@@ -116,9 +120,9 @@ void TestColorSchemeForm::darkAndBack()
         QVERIFY2(caption >= 3,
             qPrintable(QStringLiteral(
                 "%1 shows %2 pixels of the caption colour %3 in the dark style, expected 3 at least")
-                           .arg(control->objectName())
-                           .arg(caption)
-                           .arg(qColour(colours.text).name())));
+                    .arg(control->objectName())
+                    .arg(caption)
+                    .arg(qColour(colours.text).name())));
     }
     QCOMPARE(form->boardButton(1)->fill(), FilledColor);
     QVERIFY(form->boardButton(1)->accessibleDescription().endsWith(QStringLiteral(", placed")));
