@@ -29,8 +29,9 @@ export default [
             globals: {
                 ...globals.browser, mergeInto: "readonly", LibraryManager: "readonly", UTF8ToString: "readonly",
                 stringToUTF8: "readonly", _answerDue: "readonly",
-                // The library's own state, which the glue declares from its "$answerTimer".
-                answerTimer: "writable",
+                // The library's own state and helper, which the glue declares from "$answerTimer"
+                // and "$fillStyle".
+                answerTimer: "writable", fillStyle: "readonly",
             },
         },
     },

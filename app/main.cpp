@@ -2,6 +2,7 @@
 // Book Order: answers --help and --version, or opens the board window and runs until it is
 // closed.
 #include "boardform.h"
+#include "colorschemewatcher.h"
 #include "commandline.h"
 #include "platformchoice.h"
 #include "windowsystemguard.h"
@@ -47,6 +48,13 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(BOOKORDER_APP_ID));
 
     BoardForm form;
+    ColorSchemeWatcher style(&app);
+    form.setColorScheme(style.scheme());
+    QObject::connect(&style, &ColorSchemeWatcher::schemeChanged, &form, [&form](ColorScheme scheme) {
+        form.setColorScheme(scheme);
+        ColorSchemeWatcher::matchTitleBar(&form, scheme);
+    });
     form.showCentred();
+    ColorSchemeWatcher::matchTitleBar(&form, form.colorScheme());
     return QApplication::exec();
 }

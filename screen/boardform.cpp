@@ -8,6 +8,7 @@
 #include "carriedfonts.h"
 #include "flatbutton.h"
 #include "focusring.h"
+#include "schemecolor.h"
 #include "spokenanswers.h"
 
 #include <QAccessibleWidget>
@@ -195,7 +196,7 @@ void BoardForm::setBoardText(int button, std::string_view text)
 void BoardForm::setBoardFillColor(int button, Color color)
 {
     if (FlatButton *control = boardButton(button)) {
-        control->setFillColor(toQColor(color));
+        control->setFill(color);
         describeBoardButton(button);
     }
 }
@@ -207,14 +208,31 @@ void BoardForm::setLabelText(BoardLabel label, std::string_view text)
 
 QColor BoardForm::toQColor(Color color)
 {
-    const Rgb drawn = drawnFill(color);
-    return QColor(drawn.red, drawn.green, drawn.blue);
+    return ::toQColor(drawnFill(color));
+}
+
+void BoardForm::setColorScheme(ColorScheme newScheme)
+{
+    if (newScheme == scheme)
+        return;
+    scheme = newScheme;
+    QPalette background = palette();
+    background.setColor(QPalette::Window, ::toQColor(schemeColors(scheme).window));
+    setPalette(background);
+    for (QObject *child : children()) {
+        if (auto *button = qobject_cast<FlatButton *>(child))
+            button->setColorScheme(scheme);
+        else if (auto *label = qobject_cast<CaptionLabel *>(child))
+            label->setColorScheme(scheme);
+    }
+    ring->setColorScheme(scheme);
 }
 
 void BoardForm::describeBoardButton(int button)
 {
     FlatButton *control = boardButton(button);
-    const bool placed = control->fillColor() == toQColor(FilledColor);
+    // The rules' colour, which no style changes.
+    const bool placed = control->fill() == FilledColor;
     const QString description = QString::fromStdString(
         SpokenAnswers::buttonDescription(button, control->text().toStdString(), placed));
     // Each change is an event a screen reader must fetch and weigh; a reset rewrites every button,

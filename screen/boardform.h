@@ -5,6 +5,7 @@
 #include "arrowmap.h"
 #include "boardscreen.h"
 #include "booktable.h"
+#include "colorscheme.h"
 #include "puzzle.h"
 
 #include <QWidget>
@@ -32,6 +33,10 @@ public:
 
     // Shows the window centred on the screen it opens on.
     void showCentred();
+
+    // Draws the window in the desktop's light or dark style; the board itself does not change.
+    void setColorScheme(ColorScheme scheme);
+    ColorScheme colorScheme() const { return scheme; }
 
     FlatButton *boardButton(int button) const;
     FlatButton *hintButton() const { return control(ArrowMap::HintControl); }
@@ -63,6 +68,7 @@ private:
 
     std::array<FlatButton *, ArrowMap::ControlCount> controls {};
     std::array<CaptionLabel *, 2> labels {};
+    ColorScheme scheme = ColorScheme::Light;
     FocusRing *ring = nullptr;
     Announcer *speech = nullptr;
     ArrowMap arrows;

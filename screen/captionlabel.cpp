@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The label: a white field with a caption aligned with the neighbouring buttons' captions.
+// The label: a field of the window's colour with a caption aligned with the neighbouring buttons' captions.
 #include "captionlabel.h"
+
+#include "schemecolor.h"
 
 #include <QPainter>
 
 CaptionLabel::CaptionLabel(const QString &caption, Qt::Alignment horizontalAlignment, QWidget *parent)
     : QLabel(caption, parent), horizontal(horizontalAlignment)
 {
-    // Its white field covers every pixel, as a button's fill does.
+    // Its field covers every pixel, as a button's fill does.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAlignment(horizontal | Qt::AlignTop);
 }
@@ -25,10 +27,17 @@ QRect CaptionLabel::captionArea() const
     return QRect(visible.left(), 1, visible.width() - 1, CaptionLineHeight - 2);
 }
 
+void CaptionLabel::setColorScheme(ColorScheme newScheme)
+{
+    scheme = newScheme;
+    update();
+}
+
 void CaptionLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    painter.setPen(Qt::black);
+    const SchemeColors colours = schemeColors(scheme);
+    painter.fillRect(rect(), toQColor(colours.window));
+    painter.setPen(toQColor(colours.text));
     captionLayout.draw(painter, captionArea(), text(), horizontal);
 }

@@ -6,6 +6,7 @@
 #include <QMargins>
 
 #include "caption.h"
+#include "colorscheme.h"
 
 class CaptionLabel : public QLabel {
     Q_OBJECT
@@ -16,6 +17,7 @@ public:
     // Pixels along the far edges that lie outside the window or under a neighbour.
     void setCoveredMargins(const QMargins &margins);
     QRect captionArea() const;
+    void setColorScheme(ColorScheme scheme);
 
     // Captions sit on the same line as those of the buttons beside them, which are this high.
     static constexpr int CaptionLineHeight = 14;
@@ -27,4 +29,5 @@ private:
     Qt::Alignment horizontal;
     QMargins covered;
     Caption captionLayout;
+    ColorScheme scheme = ColorScheme::Light;
 };

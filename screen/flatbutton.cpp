@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The flat push button: fill, one-pixel border, centred black caption.
+// The flat push button: fill, one-pixel border, centred caption, in the colours of its style.
 #include "flatbutton.h"
 
 #include "framefill.h"
+#include "schemecolor.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -12,12 +13,30 @@ FlatButton::FlatButton(const QString &caption, QWidget *parent) : QAbstractButto
     setText(caption);
 }
 
-void FlatButton::setFillColor(const QColor &color)
+QColor FlatButton::fillColor() const
 {
-    if (color == fill)
+    return toQColor(drawnFill(fillValue, scheme));
+}
+
+void FlatButton::setFill(Color color)
+{
+    if (color == fillValue)
         return;
-    fill = color;
+    fillValue = color;
     update();
+}
+
+void FlatButton::setColorScheme(ColorScheme newScheme)
+{
+    if (newScheme == scheme)
+        return;
+    scheme = newScheme;
+    update();
+}
+
+QColor FlatButton::borderColor(ColorScheme scheme)
+{
+    return toQColor(schemeColors(scheme).border);
 }
 
 void FlatButton::setCoveredMargins(const QMargins &margins)
@@ -49,9 +68,10 @@ void FlatButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     // Pressed: the fill darkens while the pointer or key holds the button down.
+    const QColor fill = fillColor();
     painter.fillRect(rect(), isDown() ? fill.darker(130) : fill);
-    fillFrame(painter, rect(), 1, borderColor());
-    painter.setPen(Qt::black);
+    fillFrame(painter, rect(), 1, borderColor(scheme));
+    painter.setPen(toQColor(schemeColors(scheme).text));
     captionLayout.draw(painter, captionArea(), text(), Qt::AlignHCenter);
 }
 

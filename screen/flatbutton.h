@@ -7,6 +7,7 @@
 #include <QMargins>
 
 #include "caption.h"
+#include "colorscheme.h"
 
 class FlatButton : public QAbstractButton {
     Q_OBJECT
@@ -14,8 +15,11 @@ class FlatButton : public QAbstractButton {
 public:
     explicit FlatButton(const QString &caption, QWidget *parent);
 
-    QColor fillColor() const { return fill; }
-    void setFillColor(const QColor &color);
+    // The fill as the rules wrote it, and as it is drawn in the button's style.
+    Color fill() const { return fillValue; }
+    QColor fillColor() const;
+    void setFill(Color color);
+    void setColorScheme(ColorScheme scheme);
 
     // Pixels along the far edges, beyond the border, that neighbours cover; the caption keeps
     // out of them.
@@ -25,7 +29,7 @@ public:
 
     QMargins coveredMargins() const { return covered; }
 
-    static QColor borderColor() { return QColor(0x40, 0x40, 0x40); }
+    static QColor borderColor(ColorScheme scheme = ColorScheme::Light);
 
 signals:
     // The focus is on this button and should be marked: it came by keyboard, or a key was used
@@ -42,7 +46,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QColor fill = Qt::white;
+    Color fillValue = OpenColor;
+    ColorScheme scheme = ColorScheme::Light;
     QMargins covered;
     Caption captionLayout;
 };

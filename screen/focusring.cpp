@@ -4,6 +4,7 @@
 #include "focusring.h"
 
 #include "framefill.h"
+#include "schemecolor.h"
 
 #include <QPainter>
 
@@ -33,8 +34,19 @@ void FocusRing::leave(const QWidget *target)
     }
 }
 
+void FocusRing::setColorScheme(ColorScheme newScheme)
+{
+    scheme = newScheme;
+    update();
+}
+
+QColor FocusRing::ringColor(ColorScheme scheme)
+{
+    return toQColor(schemeColors(scheme).focus);
+}
+
 void FocusRing::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    fillFrame(painter, rect(), Thickness, ringColor());
+    fillFrame(painter, rect(), Thickness, ringColor(scheme));
 }

@@ -2,6 +2,8 @@
 // The keyboard focus mark: a ring drawn over the focused button's border, above its neighbours.
 #pragma once
 
+#include "colorscheme.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -17,7 +19,8 @@ public:
     void leave(const QWidget *target);
     const QWidget *target() const { return current; }
 
-    static QColor ringColor() { return QColor(0x15, 0x65, 0xC0); }
+    void setColorScheme(ColorScheme scheme);
+    static QColor ringColor(ColorScheme scheme = ColorScheme::Light);
     static constexpr int Thickness = 2;
 
 protected:
@@ -25,4 +28,5 @@ protected:
 
 private:
     QPointer<QWidget> current;
+    ColorScheme scheme = ColorScheme::Light;
 };

@@ -66,19 +66,28 @@ mergeInto(LibraryManager.library, {
         setTimeout(() => button.remove(), 500);
     },
 
+    // The fill the rules wrote, named by its light colour: the style sheet draws it in the light or
+    // the dark style's colour, and a colour it does not know as it is.
+    $fillStyle: function (red, green, blue) {
+        const hex = [red, green, blue].map((value) => value.toString(16).padStart(2, "0")).join("");
+        return "var(--fill-" + hex + ", rgb(" + red + ", " + green + ", " + blue + "))";
+    },
+
     // void domWriteFill(const char *id, int red, int green, int blue, bool placed);
+    domWriteFill__deps: ["$fillStyle"],
     domWriteFill: function (id, red, green, blue, placed) {
         const button = document.getElementById(UTF8ToString(id));
-        button.style.backgroundColor = "rgb(" + red + ", " + green + ", " + blue + ")";
+        button.style.backgroundColor = fillStyle(red, green, blue);
         // A contrast theme puts its own colours in place of the fill; the style sheet shows a
         // placed slot in the theme's colours by this mark.
         button.toggleAttribute("data-placed", placed);
     },
 
     // bool domIsFilled(const char *id, int red, int green, int blue);
+    // The rules' colour as written, never the style's drawing of it.
+    domIsFilled__deps: ["$fillStyle"],
     domIsFilled: function (id, red, green, blue) {
-        return document.getElementById(UTF8ToString(id)).style.backgroundColor
-            === "rgb(" + red + ", " + green + ", " + blue + ")";
+        return document.getElementById(UTF8ToString(id)).style.backgroundColor === fillStyle(red, green, blue);
     },
 
     // bool domDescribe(const char *id, const char *text, int length);

@@ -128,9 +128,10 @@ test('the accessibility tree has the desktop\'s 68 buttons, and the live region 
     }
 });
 
-test('axe-core finds no violation, at the start and in a game, on a phone', async () => {
+// In the browser's light scheme and its dark one, where axe judges the dark style's colour contrast.
+for (const scheme of ['light', 'dark']) test(`axe-core finds no violation, at the start and in a game, on a phone, in the ${scheme} scheme`, async () => {
     const axe = join(ProjectRoot, 'node_modules', 'axe-core', 'axe.min.js');
-    const Phone = { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true };
+    const Phone = { viewport: { width: 360, height: 740 }, hasTouch: true, isMobile: true, colorScheme: scheme };
 
     // The policy refuses a script tag a test adds; that is the policy working, and is said so.
     const probe = await openPage(session.browser, Phone);
@@ -161,13 +162,15 @@ test('axe-core finds no violation, at the start and in a game, on a phone', asyn
                 })),
             };
         });
+        assert.ok(await page.evaluate((name) => matchMedia(`(prefers-color-scheme: ${name})`).matches, scheme),
+            `the page does not see prefers-color-scheme: ${scheme}`);
         const start = await run();
         for (const button of [30, 26, 27])
             await clickOn(page, `AFButton${button}`);
         await clickOn(page, 'AFButton67');
         const playing = await run();
         for (const [when, result] of [['at the start', start], ['in a game', playing]]) {
-            console.log(`axe-core ${result.version} ${when}: ${result.passes} rules passed, ${result.violations.length} violations${result.violations.length ? `: ${JSON.stringify(result.violations)}` : ''}, incomplete: ${result.incomplete.join(', ') || 'none'}`);
+            console.log(`axe-core ${result.version} ${when}, ${scheme} scheme: ${result.passes} rules passed, ${result.violations.length} violations${result.violations.length ? `: ${JSON.stringify(result.violations)}` : ''}, incomplete: ${result.incomplete.join(', ') || 'none'}`);
         }
         console.log(`axe-core injected by addInitScript: the page's policy ${refused ? 'refused it as a script tag, as it should' : 'let a script tag in'}`);
         assert.ok(refused, 'the page\'s Content-Security-Policy let an injected inline script tag run');

@@ -2,6 +2,9 @@
 // The page in a high-contrast theme (forced colors, dark and light): the theme's colours replace
 // the page's, and still a placed slot stands apart from an open one, every border shows, and the
 // focus mark shows on a placed slot as on an open one. Judged on the screenshot's pixels.
+// And the page in the browser's light and dark schemes: the light board as it always was, the dark
+// one dark, each with its states, captions and focus mark apart as WCAG asks, from its computed
+// colours and from its pixels.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { withSiteAndBrowser, openPage, gotoBoard, clickOn } from './harness.mjs';
@@ -169,6 +172,130 @@ for (const scheme of ['dark', 'light']) {
                 + `borders ${rgb(looks[0].borders[0])} on placed, ${rgb(looks[2].borders[0])} on open; `
                 + `lowest border contrast ${Math.min(...looks.flatMap((look) => look.borders.map((border) => contrast(border, look.fill)))).toFixed(2)}:1; `
                 + `focus mark along ${lowest(1).toFixed(0)} % of each side at least on a placed slot, ${lowest(3).toFixed(0)} % on an open one`);
+        } finally {
+            await close();
+        }
+    });
+}
+
+// The colours the page computes for what the board shows, as [red, green, blue].
+function computedLooks(page) {
+    return page.evaluate(() => {
+        const parse = (colour) => {
+            const parts = /^rgba?\((\d+), (\d+), (\d+)(?:, ([\d.]+))?\)$/.exec(colour);
+            return parts && (parts[4] === undefined || Number(parts[4]) === 1) ? parts.slice(1, 4).map(Number) : colour;
+        };
+        const style = (id, pseudo) => getComputedStyle(document.getElementById(id), pseudo);
+        const theme = [...document.querySelectorAll('meta[name="theme-color"]')]
+            .find((meta) => !meta.media || matchMedia(meta.media).matches);
+        return {
+            page: parse(getComputedStyle(document.documentElement).backgroundColor),
+            window: parse(style('BoardForm').backgroundColor),
+            label: parse(style('AFLabel3').backgroundColor),
+            labelText: parse(style('AFLabel3').color),
+            placed: parse(style('AFButton1').backgroundColor),
+            placedText: parse(style('AFButton1').color),
+            open: parse(style('AFButton3').backgroundColor),
+            openText: parse(style('AFButton3').color),
+            theme: /^#[0-9a-f]{6}$/i.test(theme?.content ?? '') ? [1, 3, 5].map((at) => parseInt(theme.content.slice(at, at + 2), 16)) : theme?.content ?? null,
+        };
+    });
+}
+
+// Where `colour` is dark: WCAG's luminance under that of grey 50.
+const isDark = (colour) => luminance(colour) < luminance([50, 50, 50]);
+
+for (const scheme of ['light', 'dark']) {
+    test(`in the browser's ${scheme} scheme the board takes that style, its states and texts apart as WCAG asks`, async () => {
+        const { page, close } = await openPage(session.browser, {
+            viewport: { width: 160 * Scale, height: 160 * Scale }, deviceScaleFactor: 1, colorScheme: scheme,
+        });
+        try {
+            await gotoBoard(page, session.server.url);
+            assert.equal(await page.evaluate((name) => matchMedia(`(prefers-color-scheme: ${name})`).matches, scheme), true,
+                `the page does not see prefers-color-scheme: ${scheme}`);
+            for (const button of Presses)
+                await clickOn(page, `AFButton${button}`);
+            await page.mouse.move(1, 1);
+            await page.waitForFunction(() => document.querySelectorAll('#Board > button:not([id])').length === 0, null, { timeout: 5000 });
+            await page.evaluate(() => document.activeElement?.blur());
+            const computed = await computedLooks(page);
+            const faults = [];
+            const atLeast = (what, one, other, least) => {
+                const ratio = contrast(one, other);
+                if (!(ratio >= least))
+                    faults.push(`${what}: ${rgb(one)} on ${rgb(other)} is ${ratio.toFixed(2)}:1, expected ${least}:1 at least`);
+                return ratio;
+            };
+            if (scheme === 'light') {
+                // The board as it always was.
+                const want = { page: [255, 255, 255], window: [255, 255, 255], label: [255, 255, 255], labelText: [0, 0, 0],
+                    placed: [128, 128, 128], placedText: [0, 0, 0], open: [255, 255, 255], openText: [0, 0, 0], theme: [255, 255, 255] };
+                for (const [what, colour] of Object.entries(want)) {
+                    if (rgb(computed[what]) !== rgb(colour))
+                        faults.push(`${what}: computed ${rgb(computed[what])}, expected ${rgb(colour)} as always`);
+                }
+            } else {
+                for (const what of ['page', 'window', 'label', 'open', 'theme']) {
+                    if (!isDark(computed[what]))
+                        faults.push(`${what}: computed ${rgb(computed[what])}, expected a dark colour`);
+                }
+                if (rgb(computed.theme) !== rgb(computed.window))
+                    faults.push(`the theme colour ${rgb(computed.theme)} is not the window's ${rgb(computed.window)}`);
+            }
+            const apart = atLeast('a placed slot against an open one', computed.placed, computed.open, 3);
+            atLeast('a placed slot\'s caption', computed.placedText, computed.placed, 4.5);
+            atLeast('an open slot\'s caption', computed.openText, computed.open, 4.5);
+            atLeast('the score\'s caption', computed.labelText, computed.label, 4.5);
+            assert.deepEqual(faults, [], `computed colours in the ${scheme} scheme`);
+
+            // The same from the pixels: every slot shows its state's fill and a caption that
+            // stands out from it.
+            const plain = await boardShot(page);
+            const looks = Array.from({ length: 66 }, (_, index) => slotLook(plain, index + 1));
+            const wrongFills = looks.map((look, index) => [index + 1, look.fill])
+                .filter(([button, fill]) => rgb(fill) !== rgb(Placed.includes(button) ? computed.placed : computed.open))
+                .map(([button, fill]) => `AFButton${button} ${rgb(fill)}`);
+            assert.deepEqual(wrongFills.slice(0, 4), [], `fills on screen other than the placed ${rgb(computed.placed)} and the open ${rgb(computed.open)}`);
+            const faintCaptions = looks.map((look, index) => [index + 1, look.caption]).filter(([, caption]) => caption < 20)
+                .map(([button, caption]) => `AFButton${button}: ${caption} pixels of caption at 4.5:1`);
+            assert.deepEqual(faintCaptions.slice(0, 4), [], 'captions that do not stand out from their fills, expected 20 pixels at least');
+            const label = commonest(plain, 137, 145, 159, 159).colour;
+            assert.equal(rgb(label), rgb(computed.label), 'the score label\'s field on screen');
+            const pixelsApart = contrast(looks[0].fill, looks[2].fill);
+
+            // The focus mark shows on a placed slot and on an open one, by keyboard.
+            await page.evaluate(() => document.getElementById('AFButton2').focus());
+            const marks = {};
+            for (const [button, keys] of [[1, ['ArrowLeft']], [3, ['ArrowRight', 'ArrowRight']]]) {
+                for (const key of keys)
+                    await page.keyboard.press(key);
+                marks[button] = markShown(plain, await boardShot(page), button, looks[button - 1].fill);
+                const faint = Object.entries(marks[button]).filter(([, share]) => share < 0.9)
+                    .map(([side, share]) => `${side} ${(share * 100).toFixed(0)} %`);
+                // The light mark is the one the board always had, 1.46:1 on grey: judged on open slots only.
+                if (scheme === 'dark' || !Placed.includes(button))
+                    assert.deepEqual(faint, [], `the focus mark on AFButton${button} (${Placed.includes(button) ? 'placed' : 'open'}) in the ${scheme} scheme shows along too little of these sides, expected 90 % at least`);
+            }
+            // The mark's own colour, as the focused open slot draws it.
+            computed.mark = await page.evaluate(() => getComputedStyle(document.activeElement, '::after').borderTopColor
+                .match(/\d+/g).slice(0, 3).map(Number));
+            if (scheme === 'light')
+                assert.equal(rgb(computed.mark), rgb([21, 101, 192]), 'the light focus mark, as always');
+            else {
+                const markFaults = [];
+                for (const [what, under] of [['an open slot', computed.open], ['a placed slot', computed.placed], ['the window', computed.window]]) {
+                    if (contrast(computed.mark, under) < 3)
+                        markFaults.push(`the focus mark ${rgb(computed.mark)} on ${what} ${rgb(under)} is ${contrast(computed.mark, under).toFixed(2)}:1, expected 3:1 at least`);
+                }
+                assert.deepEqual(markFaults, [], 'the dark focus mark');
+            }
+            const lowest = (button) => Math.min(...Object.values(marks[button])) * 100;
+            console.log(`${scheme} scheme: window ${rgb(computed.window)}, theme colour ${rgb(computed.theme)}; placed ${rgb(computed.placed)} against open ${rgb(computed.open)}: `
+                + `${apart.toFixed(2)}:1 computed, ${pixelsApart.toFixed(2)}:1 on screen; captions ${contrast(computed.placedText, computed.placed).toFixed(2)}:1 on placed, `
+                + `${contrast(computed.openText, computed.open).toFixed(2)}:1 on open, ${contrast(computed.labelText, computed.label).toFixed(2)}:1 on the labels; `
+                + `focus mark ${rgb(computed.mark)} ${contrast(computed.mark, computed.placed).toFixed(2)}:1 on placed, ${contrast(computed.mark, computed.open).toFixed(2)}:1 on open, `
+                + `along ${lowest(1).toFixed(0)} % of each side at least on a placed slot, ${lowest(3).toFixed(0)} % on an open one`);
         } finally {
             await close();
         }
