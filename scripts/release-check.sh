@@ -13,8 +13,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 command -v git >/dev/null 2>&1 || fail "git not found: the check builds a clone of the last commit (apt-get install git)"
 [ -z "$(git -C "$ROOT" status --porcelain 2>&1)" ] ||
     fail "the tree has changes that are not committed: the check builds the last commit; commit or stash them first"
+ensure_architecture arm64
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" \
-    "${RELEASE_CHECK_PACKAGES[@]}"
+    "${ARM64_PACKAGES[@]}" "${RELEASE_CHECK_PACKAGES[@]}"
 
 check=$ROOT/build-release-check
 rm -rf "$check"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes every release file of the committed tree into dist/: the source archive, the Debian
-# package, the Windows installer and portable zip, the web page's site as one archive, and
-# SHA256SUMS of them. Each is built from scratch in build-release/ and is the same, byte for byte,
-# from any clone in any folder, by any user, at any time, in any time zone, locale and umask, on
-# the same Debian release with the same packages. dist/ is replaced only once every file is made.
+# packages for amd64 and arm64, the Windows installer and portable zip, the web page's site as one
+# archive, and SHA256SUMS of them. Each is built from scratch in build-release/ and is the same,
+# byte for byte, from any clone in any folder, by any user, at any time, in any time zone, locale
+# and umask, on the same Debian release with the same packages. dist/ is replaced only once every
+# file is made.
 # Usage: scripts/release.sh [--windows-qt QT]  (QT: a Qt for Windows that scripts/windows.sh built;
 # by default the one in build-windows/, built first if it is not there)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -24,7 +25,8 @@ git_=(git -c "safe.directory=$ROOT" -C "$ROOT")
 [ -z "$("${git_[@]}" status --porcelain 2>&1)" ] ||
     fail "the tree has changes that are not committed: a release is made of a commit; commit or stash them first"
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
+ensure_architecture arm64
+ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" "${ARM64_PACKAGES[@]}"
 
 # The reproducible-builds conventions: every time stamp is the last commit's, and whatever the
 # builder's umask, locale and time zone, the tools see the same ones.
@@ -55,27 +57,11 @@ step() {
 # --- The source, as a distribution's packaging starts from it: the committed tree.
 step "archiving the source" "$ROOT/scripts/source-tarball.sh" "$dist"
 
-# --- The Debian package, as the README's install lines make it, from a build of its own with the
-# flags Debian builds its packages with.
-step "configuring the Linux build" with_debian_buildflags cmake -S "$ROOT" -B "$work/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBOOKORDER_WERROR=ON -DBUILD_TESTING=OFF -DBOOKORDER_REPRODUCIBLE=ON
-step "building the Linux game" cmake --build "$work/linux"
-step "making the Debian package" cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package"
-# CPack counts each folder's own size on disk into Installed-Size, and that depends on the file
-# system the build is on (4 KiB a folder on ext4, less on tmpfs): dpkg-deb packs it again with the
-# size counted as dpkg-gencontrol counts it (each file in whole KiB, 1 for anything else), every
-# member at the commit's time.
-repack_deb() {
-    local tree=$work/linux/deb-tree size
-    dpkg-deb -R "$1" "$tree" &&
-        size=$(cd "$tree" && find . -path ./DEBIAN -prune -o -printf '%y %s\n' |
-            awk '$1 == "f" { kib += int(($2 + 1023) / 1024); next } { kib += 1 } END { print kib }') &&
-        sed -i "s/^Installed-Size: .*/Installed-Size: $size/" "$tree/DEBIAN/control" &&
-        find "$tree" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} + &&
-        dpkg-deb --root-owner-group -Zgzip --build "$tree" "$2"
-}
-step "packing the Debian package with its installed size" repack_deb \
-    "$work/linux/package/bookorder_${version}_amd64.deb" "$dist/bookorder_${version}_amd64.deb"
+# --- The Debian packages for amd64 and arm64 (64-bit ARM, which Raspberry Pi OS 64-bit is), made
+# the same way, as the README's install lines make them: each from a build of its own with the
+# flags Debian builds its packages with, arm64's cross-built.
+step "making the Debian package for amd64" "$ROOT/scripts/debian-package.sh" amd64 "$work/linux" "$dist"
+step "making the Debian package for arm64" "$ROOT/scripts/debian-package.sh" arm64 "$work/arm64" "$dist"
 
 # --- The Windows installer and zip, on the Qt for Windows that scripts/windows.sh builds.
 if [ -z "$qt" ]; then

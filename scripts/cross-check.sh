@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks the game on Debian's other machines, in a fresh Debian root (../shared/tools/fresh-debian,
+# on a clean clone of the last commit) that installs their packages beside its own (multiarch):
+# - arm64 (64-bit ARM, which Raspberry Pi OS 64-bit is): the Debian package, cross-built from the
+#   release's source archive by dpkg-buildpackage -a arm64 with the cross build profile, as a user
+#   who is not root and with no network, its build-time tests run under qemu-user; lintian
+#   --pedantic on it; that package installed, and the game played on Xvfb under qemu-user by the
+#   package's own test; and the release's arm64 package (scripts/debian-package.sh), judged by
+#   lintian;
+# - s390x (big-endian) under qemu-user, and i386 (32-bit long, pointers and size_t) as this
+#   machine runs it: the tests of the rules alone (CTest's label rules), cross-built on
+#   cmake/toolchains/.
+# Usage: scripts/cross-check.sh [TARBALL]
+# (TARBALL: the release's bookorder-<version>.tar.gz, which must be the last commit's; by default
+# scripts/source-tarball.sh makes it. Needs root and debootstrap, as fresh-debian does.)
+# BOOKORDER_JOBS=N sets the number of jobs the builds run (by default one a core).
+#        scripts/cross-check.sh --in-root SHA256 JOBS   (what runs inside the root)
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+# --- Inside the root. Every stage's output is in /root/logs, which fresh-debian leaves for a look
+# when the check fails.
+in_root() {
+    local expected=$1 jobs=$2 logs=/root/logs home=/home/builder stage_name
+    mkdir -p "$logs"
+    stage() {
+        stage_name=$1
+        shift
+        echo "bookorder: cross check: $stage_name"
+        "$@" >"$logs/$stage_name.log" 2>&1 || {
+            tail -n 60 "$logs/$stage_name.log" >&2
+            fail "the cross check failed at: $stage_name (the whole log is $logs/$stage_name.log in the root)"
+        }
+    }
+    local arch
+    for arch in arm64 s390x i386; do
+        ensure_architecture "$arch"
+    done
+    stage apt-update apt-get update
+    # Debian's packaging tools; each machine's cross compiler, with qemu-user to run its programs;
+    # the Qt of the machines whose rules are tested (arm64's comes with the package's build
+    # dependencies); and what the package's test plays the game with.
+    stage tools env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        dpkg-dev debhelper lintian file qemu-user crossbuild-essential-arm64 crossbuild-essential-s390x \
+        crossbuild-essential-i386 qt6-base-dev:s390x qt6-base-dev:i386 "${ARM64_PACKAGES[@]}" \
+        imagemagick man-db x11-apps xdotool xvfb
+    echo "bookorder: cross check: qt6-base-dev installed for $(dpkg-query -W -f='${Architecture} ' 'qt6-base-dev:*')"
+    chmod 755 /
+    useradd --create-home --shell /bin/bash builder
+    cd "$home"
+    local tarball version
+    tarball=$("$ROOT/scripts/source-tarball.sh" "$home") && chown builder: "$tarball" || fail "could not make the source archive"
+    [ "$(sha256sum <"$tarball" | cut -d' ' -f1)" = "$expected" ] ||
+        fail "the source archive made in the root ($(sha256sum <"$tarball" | cut -d' ' -f1)) is not the release's ($expected)"
+    version=$(basename "$tarball" .tar.gz)
+    version=${version#bookorder-}
+    runuser -u builder -- sh -c 'cd "$1" && cp "bookorder-$2.tar.gz" "bookorder_$2.orig.tar.gz" && tar -xzf "bookorder_$2.orig.tar.gz" &&
+        cp -R "bookorder-$2/packaging/debian" "bookorder-$2/debian"' sh "$home" "$version" ||
+        fail "could not unpack the source archive and add packaging/debian"
+    local tree=$home/bookorder-$version
+
+    # --- arm64: the Debian package, cross-built, its tests under qemu-user.
+    stage build-dependencies env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y --no-install-recommends \
+        -a arm64 -P cross "$tree"
+    stage dpkg-buildpackage unshare --net runuser -u builder -- env HOME="$home" LC_ALL=C.UTF-8 \
+        DEB_BUILD_OPTIONS="parallel=$jobs" sh -c 'cd "$1" && dpkg-buildpackage -a arm64 -Pcross -B --no-sign' sh "$tree"
+    grep -E '^ *Start +[0-9]+: |Test +#[0-9]+: |tests passed|^Total Test time' "$logs/dpkg-buildpackage.log" | grep -v 'Start '
+    grep -m 1 -o 'CMAKE_CROSSCOMPILING_EMULATOR=[^ ]*' "$logs/dpkg-buildpackage.log" | sed 's/^/bookorder: cross check: tests run with /'
+    local full_version package changes
+    full_version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
+    package=$home/bookorder_${full_version}_arm64.deb
+    changes=$home/bookorder_${full_version}_arm64.changes
+    [ -f "$package" ] && [ -f "$changes" ] || fail "dpkg-buildpackage made no $(basename "$package") and $(basename "$changes")"
+    echo "bookorder: cross check: built $(basename "$package"): $(dpkg-deb -f "$package" Architecture); the game is $(dpkg --fsys-tarfile "$package" | tar -xOf - ./usr/games/bookorder | file -b - | cut -d, -f1-2)"
+    stage lintian runuser -u builder -- lintian --pedantic --display-info --display-experimental --show-overrides \
+        --fail-on none "$changes" "$package"
+    cat "$logs/lintian.log"
+    ! grep -qE '^[EWIPX]: ' "$logs/lintian.log" ||
+        fail "lintian finds the tags above in the arm64 package, which the packaging neither fixes nor answers in an override"
+    echo "bookorder: cross check: lintian: no tag on the arm64 package but the $(grep -c '^O: ' "$logs/lintian.log") overridden above"
+
+    # The package installed as a user of an arm64 machine installs it, and played by its own test,
+    # the game under qemu-user (the arm64 loader and C library of multiarch's libc6:arm64).
+    stage install env DEBIAN_FRONTEND=noninteractive apt-get install -y "$package"
+    stage plays-installed env EMULATOR=qemu-aarch64 "$tree/debian/tests/plays-installed"
+    cat "$logs/plays-installed.log"
+
+    # The release's arm64 package, made of the source archive as scripts/release.sh makes it, and
+    # lintian's verdict.
+    local release=$home/release
+    stage release-package runuser -u builder -- env HOME="$home" LC_ALL=C.UTF-8 TZ=UTC CMAKE_BUILD_PARALLEL_LEVEL="$jobs" \
+        SOURCE_DATE_EPOCH="$(git -C "$ROOT" log -1 --format=%ct)" "$tree/scripts/debian-package.sh" arm64 "$release/work" "$release"
+    stage release-lintian runuser -u builder -- lintian --pedantic --display-info --display-experimental --fail-on none \
+        "$release/bookorder_${version}_arm64.deb"
+    cat "$logs/release-lintian.log"
+    ! grep -qE '^[EWIPXO]: ' "$logs/release-lintian.log" || fail "lintian finds the tags above in the release's arm64 package"
+    echo "bookorder: cross check: lintian: no tag on the release's bookorder_${version}_arm64.deb"
+
+    # --- s390x and i386: the rules' tests.
+    local target toolchain build targets
+    for target in s390x-linux-gnu i686-linux-gnu; do
+        toolchain=$tree/cmake/toolchains/$target.cmake build=$home/rules-$target
+        stage "configure-$target" runuser -u builder -- cmake -S "$tree" -B "$build" -G Ninja "-DCMAKE_TOOLCHAIN_FILE=$toolchain" \
+            -DBOOKORDER_WERROR=ON
+        targets=$(ctest --test-dir "$build" -N -L '^rules$' | sed -n 's/^ *Test *#[0-9]*: //p')
+        [ -n "$targets" ] || fail "CTest lists no test labelled rules in $build"
+        # shellcheck disable=SC2086 # one target a word
+        stage "build-$target" runuser -u builder -- cmake --build "$build" -j "$jobs" --target $targets
+        stage "rules-tests-$target" runuser -u builder -- ctest --test-dir "$build" -L '^rules$' --output-on-failure
+        echo "bookorder: cross check: $target: $(file -b "$build/tests/$(echo "$targets" | head -n 1)" | cut -d, -f1-2)"
+        grep -E 'Test +#|tests passed' "$logs/rules-tests-$target.log"
+    done
+    echo "bookorder: cross check: passed on Debian $(cat /etc/debian_version)"
+}
+
+if [ "${1:-}" = --in-root ]; then
+    [ $# = 3 ] || fail "usage: scripts/cross-check.sh --in-root SHA256 JOBS"
+    in_root "$2" "$3"
+    exit 0
+fi
+
+# --- Outside: the archive's checksum, then the root.
+[ $# -le 1 ] || fail "usage: scripts/cross-check.sh [TARBALL]"
+tarball=${1:-}
+fresh_debian=$ROOT/../shared/tools/fresh-debian
+[ -f "$fresh_debian" ] || fail "$fresh_debian is not there: the check builds in a fresh Debian root made by it"
+[ "$(id -u)" -eq 0 ] || fail "the check needs root, for fresh-debian's chroot"
+command -v git >/dev/null 2>&1 || fail "git not found: the check builds a clone of the last commit (apt-get install git)"
+[ -z "$(git -C "$ROOT" status --porcelain 2>&1)" ] ||
+    fail "the tree has changes that are not committed: the check builds the last commit; commit or stash them first"
+ensure_packages debootstrap
+work=$ROOT/build-cross-check
+mkdir -p "$work"
+if [ -z "$tarball" ]; then
+    tarball=$("$ROOT/scripts/source-tarball.sh" "$work") || fail "could not make the source archive"
+fi
+[ -f "$tarball" ] || fail "$tarball is not there"
+sha=$(sha256sum <"$tarball" | cut -d' ' -f1)
+log=$work/bookworm.log
+echo "bookorder: cross check of $(basename "$tarball") (the whole log is $log)"
+(cd "$ROOT" && bash "$fresh_debian" "scripts/cross-check.sh --in-root $sha ${BOOKORDER_JOBS:-$(nproc)}") 2>&1 | tee "$log" ||
+    fail "the cross check failed (see above and $log)"
