@@ -3,7 +3,7 @@
 # Runs the real binary as a terminal user would: --help, --version, mistakes, Qt's own options,
 # and no display or a display that does not answer.
 # Usage: check_commandline.sh BINARY VERSION [EMULATOR...]  (EMULATOR: what runs a binary built for
-# another machine, such as qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# another machine, such as qemu-aarch64)
 set -uo pipefail
 version=$2
 binary=("${@:3}" "$1")

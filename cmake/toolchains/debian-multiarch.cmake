@@ -10,10 +10,11 @@ set(CMAKE_LIBRARY_ARCHITECTURE ${bookorder_target})
 set(CMAKE_C_COMPILER ${bookorder_target}-gcc)
 set(CMAKE_CXX_COMPILER ${bookorder_target}-g++)
 set(PKG_CONFIG_EXECUTABLE ${bookorder_target}-pkg-config)
-# The programs the tests run: qemu-user finds the target's loader and C library in the cross
-# compiler's folder, no emulator being registered with the kernel.
+# What runs the tests, no emulator being registered with the kernel: qemu-user, which loads them with
+# the target's loader and C library, installed with its Qt through multiarch. Not those of the
+# cross compiler's folder (-L /usr/TRIPLET): Qt's tests ran at full load without end on them.
 if(bookorder_qemu)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${bookorder_qemu} -L /usr/${bookorder_target})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${bookorder_qemu})
 endif()
 # Qt's build tools (moc, rcc, uic) are this machine's, from qt6-base-dev-tools, and Qt finds their
 # CMake files by this machine's multiarch folder.
