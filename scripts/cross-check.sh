@@ -11,7 +11,7 @@
 # - s390x (big-endian) under qemu-user, and i386 (32-bit long, pointers and size_t) as this
 #   machine runs it: the tests of the rules alone (CTest's label rules), cross-built on
 #   cmake/toolchains/.
-# Usage: scripts/cross-check.sh [TARBALL]
+# Usage: scripts/cross-check.sh [--suite bookworm|trixie] [TARBALL]
 # (TARBALL: the release's bookorder-<version>.tar.gz, which must be the last commit's; by default
 # scripts/source-tarball.sh makes it. Needs root and debootstrap, as fresh-debian does.)
 # BOOKORDER_JOBS=N sets the number of jobs the builds run (by default one a core).
@@ -120,8 +120,14 @@ if [ "${1:-}" = --in-root ]; then
 fi
 
 # --- Outside: the archive's checksum, then the root.
-[ $# -le 1 ] || fail "usage: scripts/cross-check.sh [TARBALL]"
-tarball=${1:-}
+suite=bookworm tarball=
+while [ $# -gt 0 ]; do
+    case $1 in
+    --suite) [ $# -ge 2 ] || fail "--suite needs bookworm or trixie"; suite=$2; shift 2 ;;
+    -*) fail "unknown option '$1' (usage: scripts/cross-check.sh [--suite bookworm|trixie] [TARBALL])" ;;
+    *) tarball=$1; shift ;;
+    esac
+done
 fresh_debian=$ROOT/../shared/tools/fresh-debian
 [ -f "$fresh_debian" ] || fail "$fresh_debian is not there: the check builds in a fresh Debian root made by it"
 [ "$(id -u)" -eq 0 ] || fail "the check needs root, for fresh-debian's chroot"
@@ -136,7 +142,7 @@ if [ -z "$tarball" ]; then
 fi
 [ -f "$tarball" ] || fail "$tarball is not there"
 sha=$(sha256sum <"$tarball" | cut -d' ' -f1)
-log=$work/bookworm.log
-echo "bookorder: cross check of $(basename "$tarball") (the whole log is $log)"
-(cd "$ROOT" && bash "$fresh_debian" "scripts/cross-check.sh --in-root $sha ${BOOKORDER_JOBS:-$(nproc)}") 2>&1 | tee "$log" ||
-    fail "the cross check failed (see above and $log)"
+log=$work/$suite.log
+echo "bookorder: cross check on Debian $suite, of $(basename "$tarball") (the whole log is $log)"
+(cd "$ROOT" && bash "$fresh_debian" --suite "$suite" "scripts/cross-check.sh --in-root $sha ${BOOKORDER_JOBS:-$(nproc)}") 2>&1 | tee "$log" ||
+    fail "the cross check on Debian $suite failed (see above and $log)"

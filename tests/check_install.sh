@@ -3,8 +3,7 @@
 # Installs the build tree "$1" for one user, as `cmake --install build --prefix ~/.local` does,
 # validates the desktop entry that lands there and starts the game from it with gio, as a desktop
 # menu would. Usage: check_install.sh BUILD [EMULATOR...]  (EMULATOR: what runs a binary built for
-# another machine, such as qemu-aarch64; the entry gio launches then
-# starts the binary through it)
+# another machine, such as qemu-aarch64; the entry gio launches then starts the binary through it)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 emulator=("${@:2}")
