@@ -28,11 +28,11 @@ if [ "$DEB_HOST_ARCH" != "$DEB_BUILD_ARCH" ]; then
     cross=("-DCMAKE_TOOLCHAIN_FILE=$toolchain" "-DCPACK_DEBIAN_PACKAGE_ARCHITECTURE=$arch")
 fi
 mkdir -p "$work" "$out"
-with_debian_buildflags cmake -S "$ROOT" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+with_debian_buildflags cmake -S "$ROOT" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBOOKORDER_WERROR=ON -DBUILD_TESTING=OFF -DBOOKORDER_REPRODUCIBLE=ON "${cross[@]}" ||
     fail "configuring the $arch build failed (see above)"
-cmake --build "$work/build" || fail "building the $arch game failed (see above)"
-cpack --config "$work/build/CPackConfig.cmake" -B "$work/package" || fail "CPack made no $arch package (see above)"
+cmake --build "$work" || fail "building the $arch game failed (see above)"
+cpack --config "$work/CPackConfig.cmake" -B "$work/package" || fail "CPack made no $arch package (see above)"
 made=$work/package/bookorder_${version}_$arch.deb
 [ -f "$made" ] || fail "CPack made no $(basename "$made") (it made: $(ls "$work/package"))"
 
