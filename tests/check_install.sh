@@ -21,9 +21,10 @@ desktop-file-validate "$entry"
 # The process to find once launched: the binary, or the emulator running it. No desktop can start a
 # binary of another machine without an emulator registered with the kernel, which a test may not
 # assume: a copy of the entry, the emulator put in front of its command, is launched instead.
+# gio starts the emulator by its full path where it finds it on PATH (GLib 2.84 does, 2.74 does not).
 process="$prefix/games/bookorder"
 if [ ${#emulator[@]} -gt 0 ]; then
-    process="${emulator[*]} $process"
+    process="([^ ]*/)?${emulator[*]} $process"
     launched="$work/$(basename "$entry")"
     sed "s|^Exec=|Exec=${emulator[*]} |" "$entry" >"$launched"
     entry=$launched
