@@ -270,3 +270,19 @@ ensure_runtime_dir() {
         mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
     fi
 }
+
+# What the release's arm64 package adds (scripts/debian-package.sh arm64): the cross compiler,
+# and the arm64 Qt beside this machine's through multiarch, whose libraries dpkg-shlibdeps finds
+# the package's dependencies in.
+ARM64_PACKAGES=(crossbuild-essential-arm64 qt6-base-dev:arm64)
+
+# Lets apt install the packages of Debian's architecture "$1" beside this machine's own
+# (multiarch), as root or through sudo; nothing to do where it already may.
+ensure_architecture() {
+    [ "$1" = "$(dpkg --print-architecture)" ] && return 0
+    dpkg --print-foreign-architectures | grep -qx "$1" && return 0
+    local as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    echo "bookorder: letting apt install packages of the $1 architecture (dpkg --add-architecture $1)"
+    "${as_root[@]}" dpkg --add-architecture "$1" || fail "dpkg --add-architecture $1 failed: run it as root, then this again"
+}

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes every release file of the committed tree into dist/: the source archive, the Debian
-# package, the Windows installer and portable zip, the web page's site as one archive, and
-# SHA256SUMS of them. Each is built from scratch in build-release/ and is the same, byte for byte,
-# from any clone in any folder, by any user, at any time, in any time zone, locale and umask, on
-# the same Debian release with the same packages. dist/ is replaced only once every file is made.
+# packages for amd64 and arm64, the Windows installer and portable zip, the web page's site as one
+# archive, and SHA256SUMS of them. Each is built from scratch in build-release/ and is the same,
+# byte for byte, from any clone in any folder, by any user, at any time, in any time zone, locale
+# and umask, on the same Debian release with the same packages. dist/ is replaced only once every
+# file is made.
 # Usage: scripts/release.sh [--windows-qt QT]  (QT: a Qt for Windows that scripts/windows.sh built;
 # by default the one in build-windows/, built first if it is not there)
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -20,7 +21,8 @@ done
 require_committed_tree "a release is made of a commit"
 git_=(git -c "safe.directory=$ROOT" -C "$ROOT")
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
+ensure_architecture arm64
+ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" "${ARM64_PACKAGES[@]}"
 
 # The reproducible-builds conventions: every time stamp is the last commit's, and whatever the
 # builder's umask, locale and time zone, the tools see the same ones.
@@ -37,36 +39,19 @@ mkdir -p "$dist" "$work/logs"
 
 # Each step's output is in a log of its own; a failure leaves dist/ as it was.
 STEP_JOB="release $version ($commit)" STEP_LOGS=$work/logs STEP_LEAVES="dist/ is left as it was"
-step() { run_step "$@"; }
 
 # --- The source, as a distribution's packaging starts from it: the committed tree.
-step "archiving the source" "$ROOT/scripts/source-tarball.sh" "$dist"
+run_step "archiving the source" "$ROOT/scripts/source-tarball.sh" "$dist"
 
-# --- The Debian package, as the README's install lines make it, from a build of its own with the
-# flags Debian builds its packages with.
-step "configuring the Linux build" with_debian_buildflags cmake -S "$ROOT" -B "$work/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBOOKORDER_WERROR=ON -DBUILD_TESTING=OFF -DBOOKORDER_REPRODUCIBLE=ON
-step "building the Linux game" cmake --build "$work/linux"
-step "making the Debian package" cpack --config "$work/linux/CPackConfig.cmake" -B "$work/linux/package"
-# CPack counts each folder's own size on disk into Installed-Size, and that depends on the file
-# system the build is on (4 KiB a folder on ext4, less on tmpfs): dpkg-deb packs it again with the
-# size counted as dpkg-gencontrol counts it (each file in whole KiB, 1 for anything else), every
-# member at the commit's time.
-repack_deb() {
-    local tree=$work/linux/deb-tree size
-    dpkg-deb -R "$1" "$tree" &&
-        size=$(cd "$tree" && find . -path ./DEBIAN -prune -o -printf '%y %s\n' |
-            awk '$1 == "f" { kib += int(($2 + 1023) / 1024); next } { kib += 1 } END { print kib }') &&
-        sed -i "s/^Installed-Size: .*/Installed-Size: $size/" "$tree/DEBIAN/control" &&
-        find "$tree" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} + &&
-        dpkg-deb --root-owner-group -Zgzip --build "$tree" "$2"
-}
-step "packing the Debian package with its installed size" repack_deb \
-    "$work/linux/package/bookorder_${version}_amd64.deb" "$dist/bookorder_${version}_amd64.deb"
+# --- The Debian packages for amd64 and arm64 (64-bit ARM, which Raspberry Pi OS 64-bit is), made
+# the same way, as the README's install lines make them: each from a build of its own with the
+# flags Debian builds its packages with, arm64's cross-built.
+run_step "making the Debian package for amd64" "$ROOT/scripts/debian-package.sh" amd64 "$work/linux" "$dist"
+run_step "making the Debian package for arm64" "$ROOT/scripts/debian-package.sh" arm64 "$work/arm64" "$dist"
 
 # --- The Windows installer and zip, on the Qt for Windows that scripts/windows.sh builds.
 if [ -z "$qt" ]; then
-    step "building or finding Qt for Windows (scripts/windows.sh --qt-only)" "$ROOT/scripts/windows.sh" --qt-only
+    run_step "building or finding Qt for Windows (scripts/windows.sh --qt-only)" "$ROOT/scripts/windows.sh" --qt-only
     qt=$(windows_qt_folder)
 fi
 [ -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ] ||
@@ -74,21 +59,21 @@ fi
 # The linker lists the DLLs in the game's import table in the order of their import libraries'
 # paths, where Qt's are sorted among the system's (/usr/...) by the folder Qt is in. A copy in
 # the build is named by a path relative to it, which sorts the same in any folder.
-step "copying Qt for Windows into the build" sh -c 'mkdir -p "$2" && cp -R "$1" "$2/qt"' sh "$qt" "$work/windows"
+run_step "copying Qt for Windows into the build" sh -c 'mkdir -p "$2" && cp -R "$1" "$2/qt"' sh "$qt" "$work/windows"
 qt=$work/windows/qt
 # Qt names the toolchain file it was built with; this tree's own is the same file, and is there.
-step "configuring the Windows build" qt_cmake "$qt" -S "$ROOT" -B "$work/windows" -G Ninja \
+run_step "configuring the Windows build" qt_cmake "$qt" -S "$ROOT" -B "$work/windows" -G Ninja \
     "-DQT_CHAINLOAD_TOOLCHAIN_FILE=$ROOT/windows/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKORDER_WERROR=ON -DBUILD_TESTING=OFF -DBOOKORDER_REPRODUCIBLE=ON \
     "-DBOOKORDER_QT_NOTICES=$qt/notices" "-DBOOKORDER_RELEASE_DIR=$dist"
-step "making the Windows installer and zip" cmake --build "$work/windows" --target windows_release
+run_step "making the Windows installer and zip" cmake --build "$work/windows" --target windows_release
 
 # --- The web page's site, as one archive: sorted members, the commit's time, owned by no one,
 # gzip with no name or time of its own.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-step "configuring the web page" emcmake cmake -S "$ROOT/web" -B "$work/web" -G Ninja -DBOOKORDER_WERROR=ON \
+run_step "configuring the web page" emcmake cmake -S "$ROOT/web" -B "$work/web" -G Ninja -DBOOKORDER_WERROR=ON \
     -DBOOKORDER_REPRODUCIBLE=ON
-step "building the web page" cmake --build "$work/web"
+run_step "building the web page" cmake --build "$work/web"
 site=BookOrder-$version-web
 archive_site() {
     mkdir -p "$work/site" && cp -R "$work/web/site" "$work/site/$site" &&
@@ -96,10 +81,10 @@ archive_site() {
             --mode=u+rw,go+r,go-w --format=gnu -C "$work/site" -cf - "$site" |
         gzip -9 -n >"$dist/$site.tar.gz"
 }
-step "archiving the web page" archive_site
+run_step "archiving the web page" archive_site
 
 # --- The checksums, then dist/ in one move.
-step "writing SHA256SUMS" sh -c 'cd "$1" && ls | LC_ALL=C sort | xargs sha256sum -- >../SHA256SUMS && mv ../SHA256SUMS .' \
+run_step "writing SHA256SUMS" sh -c 'cd "$1" && ls | LC_ALL=C sort | xargs sha256sum -- >../SHA256SUMS && mv ../SHA256SUMS .' \
     sh "$dist"
 rm -rf "$ROOT/dist.old"
 [ ! -e "$ROOT/dist" ] || mv "$ROOT/dist" "$ROOT/dist.old"

@@ -2,9 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build tree "$1" for one user, as `cmake --install build --prefix ~/.local` does,
 # validates the desktop entry that lands there and starts the game from it with gio, as a desktop
-# menu would.
+# menu would. Usage: check_install.sh BUILD [EMULATOR...]  (EMULATOR: what runs a binary built for
+# another machine, such as qemu-aarch64; the entry gio launches then starts the binary through it)
 set -euo pipefail
 build=$(cd "$1" && pwd)
+emulator=("${@:2}")
 work=$(mktemp -d)
 game=
 trap '[ -n "$game" ] && kill $game 2>/dev/null; rm -rf "$work"' EXIT
@@ -16,6 +18,17 @@ entry="$prefix/share/applications/io.github.bookorder.BookOrder.desktop"
 [ -f "$entry" ] || { echo "no desktop entry installed at $entry" >&2; exit 1; }
 desktop-file-validate "$entry"
 [ -x "$prefix/games/bookorder" ] || { echo "the binary is not at $prefix/games/bookorder" >&2; exit 1; }
+# The process to find once launched: the binary, or the emulator running it. No desktop can start a
+# binary of another machine without an emulator registered with the kernel, which a test may not
+# assume: a copy of the entry, the emulator put in front of its command, is launched instead.
+# gio starts the emulator by its full path where it finds it on PATH (GLib 2.84 does, 2.74 does not).
+process="$prefix/games/bookorder"
+if [ ${#emulator[@]} -gt 0 ]; then
+    process="([^ ]*/)?${emulator[*]} $process"
+    launched="$work/$(basename "$entry")"
+    sed "s|^Exec=|Exec=${emulator[*]} |" "$entry" >"$launched"
+    entry=$launched
+fi
 
 # gio launches it with the environment given here: off screen, so that no display is needed, and
 # away from a desktop session that may be at work here (gio tells its D-Bus of each launch).
@@ -28,9 +41,9 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=of
     exit 1
 }
 for _ in $(seq 50); do
-    game=$(pgrep -f -x "$prefix/games/bookorder" || true)
+    game=$(pgrep -f -x "$process" || true)
     [ -n "$game" ] && break
     sleep 0.1
 done
-[ -n "$game" ] || { echo "launching $entry started no $prefix/games/bookorder" >&2; grep Exec "$entry" >&2; exit 1; }
+[ -n "$game" ] || { echo "launching $entry started no $process" >&2; grep Exec "$entry" >&2; exit 1; }
 echo "launched from $entry: $(grep '^Exec=' "$entry")"

@@ -12,36 +12,18 @@
 # scripts/source-tarball.sh makes it. Needs root and debootstrap, as fresh-debian does.)
 # BOOKORDER_JOBS=N sets the number of jobs the build runs (by default one a core).
 #        tests/packaging/distribution-check.sh --in-root SHA256 JOBS   (what runs inside the root)
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/freshroot.sh"
 
 # --- Inside the root: build, judge and test the package. Every step's output is in /root/logs,
 # which fresh-debian leaves for a look when the check fails.
 in_root() {
-    local expected=$1 jobs=$2 logs=/root/logs home=/home/builder
-    mkdir -p "$logs"
-    STEP_JOB="distribution check" STEP_LOGS=$logs STEP_LEAVES="fresh-debian keeps the root for a look"
+    local expected=$1 jobs=$2 logs=$STEP_LOGS home=/home/builder
     # What the source archive's making needs (git is in the root), and Debian's packaging tools.
     run_step apt-update apt-get update
     run_step tools env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
         dpkg-dev debhelper lintian autopkgtest
-    # The builder must reach the root's files: a root made with mktemp -d is closed to other users.
-    chmod 755 /
-    useradd --create-home --shell /bin/bash builder
-    cd "$home"
-    as_builder() { runuser -u builder -- env HOME="$home" LC_ALL=C.UTF-8 "$@"; }
-
-    # The release's source archive, made of this clone as scripts/release.sh makes it.
-    local tarball version
-    tarball=$("$ROOT/scripts/source-tarball.sh" "$home") && chown builder: "$tarball" || fail "could not make the source archive"
-    [ "$(sha256sum <"$tarball" | cut -d' ' -f1)" = "$expected" ] ||
-        fail "the source archive made in the root ($(sha256sum <"$tarball" | cut -d' ' -f1)) is not the release's ($expected)"
-    version=$(basename "$tarball" .tar.gz)
-    version=${version#bookorder-}
-    echo "bookorder: distribution check: $(basename "$tarball"), sha256 $expected, as the release's"
-    as_builder sh -c 'cd "$1" && cp "bookorder-$2.tar.gz" "bookorder_$2.orig.tar.gz" && tar -xzf "bookorder_$2.orig.tar.gz" &&
-        cp -R "bookorder-$2/packaging/debian" "bookorder-$2/debian"' sh "$home" "$version" ||
-        fail "could not unpack the source archive and add packaging/debian"
-    local tree=$home/bookorder-$version
+    local version tree
+    unpack_release_source "$expected" "$home"
     # The packaging states the newest Debian policy, 4.7.2, which it meets, as Debian 13's lintian
     # asks. Debian 12's lintian knows policy up to 4.6.2 and warns of a newer one: where it is
     # older, the packaging states the newest it knows, which the package meets as well.
@@ -84,32 +66,4 @@ in_root() {
     echo "bookorder: distribution check: passed on Debian $(cat /etc/debian_version)"
 }
 
-if [ "${1:-}" = --in-root ]; then
-    [ $# = 3 ] || fail "usage: tests/packaging/distribution-check.sh --in-root SHA256 JOBS"
-    in_root "$2" "$3"
-    exit 0
-fi
-
-# --- Outside: the archive's checksum, then the root.
-suite=bookworm tarball=
-while [ $# -gt 0 ]; do
-    case $1 in
-    --suite) [ $# -ge 2 ] || fail "--suite needs bookworm or trixie"; suite=$2; shift 2 ;;
-    -*) fail "unknown option '$1' (usage: tests/packaging/distribution-check.sh [--suite bookworm|trixie] [TARBALL])" ;;
-    *) tarball=$1; shift ;;
-    esac
-done
-[ "$(id -u)" -eq 0 ] || fail "the check needs root, for fresh-debian's chroot"
-require_committed_tree "the check builds the last commit"
-ensure_packages debootstrap
-work=$ROOT/build-distribution-check
-mkdir -p "$work"
-if [ -z "$tarball" ]; then
-    tarball=$("$ROOT/scripts/source-tarball.sh" "$work") || fail "could not make the source archive"
-fi
-[ -f "$tarball" ] || fail "$tarball is not there"
-sha=$(sha256sum <"$tarball" | cut -d' ' -f1)
-log=$work/$suite.log
-echo "bookorder: distribution check on Debian $suite, of $(basename "$tarball") (the whole log is $log)"
-fresh_debian --suite "$suite" "tests/packaging/distribution-check.sh --in-root $sha ${BOOKORDER_JOBS:-$(nproc)}" 2>&1 | tee "$log" ||
-    fail "the distribution check on Debian $suite failed (see above and $log)"
+run_root_check "distribution check" tests/packaging/distribution-check.sh "$@"

@@ -11,8 +11,9 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 
 require_committed_tree "the check builds the last commit"
+ensure_architecture arm64
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}" \
-    "${RELEASE_CHECK_PACKAGES[@]}"
+    "${ARM64_PACKAGES[@]}" "${RELEASE_CHECK_PACKAGES[@]}"
 
 check=$ROOT/build-release-check
 rm -rf "$check"
