@@ -13,7 +13,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { chmodSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import https from 'node:https';
 import { createServer, connect } from 'node:net';
@@ -48,6 +48,7 @@ before(async () => {
     for (const copy of Copies)
         versions[copy] = siteVersion(join(www, 'games', copy));
     writeOtherApp(join(www, 'other'));
+    readableByAll(www);
     makeCertificates();
     browser = await launchChromium({ env: { ...process.env, HOME: tls.home }, args: [`--host-resolver-rules=MAP ${PlainName} 127.0.0.1`] });
 });
@@ -56,6 +57,18 @@ after(async () => {
     if (work)
         rmSync(work, { recursive: true, force: true });
 });
+
+// The site as a host has it, whatever the umask it was written under: the servers' workers read it
+// as another user.
+function readableByAll(folder) {
+    chmodSync(folder, 0o755);
+    for (const entry of readdirSync(folder, { withFileTypes: true })) {
+        if (entry.isDirectory())
+            readableByAll(join(folder, entry.name));
+        else
+            chmodSync(join(folder, entry.name), 0o644);
+    }
+}
 
 // Another offline app of the same origin: its page, kept by its worker in a cache of its own.
 function writeOtherApp(folder) {
