@@ -645,18 +645,22 @@ export const cacheName = (version, scope) => `${version} ${scope}`;
 
 export const rebuildMark = (page) => page.evaluate(() => document.documentElement.dataset.rebuild ?? '');
 
-// Waits until the page's origin holds the cache of build `version` alone, in the page's folder: the
-// new worker has replaced the old. Polled from here: Playwright's waitForFunction takes a promise
-// for a true answer.
-export async function onlyCache(page, version, timeout) {
-    const name = cacheName(version, new URL('.', page.url()).href);
+// Waits until the page's origin holds the cache of build `version`, in the page's folder, and of
+// the page's other caches at most that of build `previous`, the one it replaced: the new worker
+// has taken over, and keeps the build before for a page of it that still loads. Polled from here:
+// Playwright's waitForFunction takes a promise for a true answer.
+export async function onlyCache(page, version, timeout, previous = null) {
+    const scope = new URL('.', page.url()).href;
+    const name = cacheName(version, scope);
+    const kept = previous ? cacheName(previous, scope) : name;
     const started = Date.now();
     let names = [];
     while (Date.now() - started < timeout) {
         names = await page.evaluate(() => caches.keys());
-        if (names.length === 1 && names[0] === name)
+        if (names.includes(name) && names.every((each) => each === name || each === kept))
             return;
         await new Promise((resolve) => setTimeout(resolve, 100));
     }
-    throw new Error(`the caches are ${JSON.stringify(names)} after ${timeout} ms, expected only ${name}`);
+    throw new Error(`the caches are ${JSON.stringify(names)} after ${timeout} ms, expected ${name}`
+        + `${previous ? `, and perhaps ${kept}, ` : ''} alone`);
 }

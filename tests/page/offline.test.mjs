@@ -84,7 +84,7 @@ test('after a rebuild with a changed file the next visit gets it, and offline to
         assert.equal(await mark(), 'changed', 'the next visit after the rebuild still had the old board.js');
 
         // The new worker replaces the old one and its cache, so that offline, too, the new file is served.
-        await onlyCache(page, version, 10000);
+        await onlyCache(page, version, 10000, previous);
         await server.stopped();
         await context.setOffline(true);
         await gotoBoard(page, server.url);

@@ -133,7 +133,7 @@ test('after an update, a reload with files late plays one whole build, and the n
             front.set('late', Late, path);
             const reloaded = await reloadAndPlay(page, `${late} ${Late} ms late`);
             // The network answers, late as it is: once the new worker has its files, a visit is B.
-            await onlyCache(page, siteVersion(sites.B), 30000);
+            await onlyCache(page, siteVersion(sites.B), 30000, siteVersion(sites.A));
             const next = await reloadAndPlay(page, `the visit after the network answered, ${late} still late`);
             assert.equal(next, 'B', `the visit after the network answered (${late} late) played build ${next}`);
             seen.push(`${late} late: played ${reloaded}, then ${next}`);
@@ -180,4 +180,51 @@ test('a worker stopped while a file is late gives the page its own build\'s file
     for (const line of seen)
         console.log(`one build: ${line}`);
     assert.deepEqual(failures, [], 'loads with the worker stopped that did not play one build');
+});
+
+// The page of A, opened from A's cache, asks for its files once B's worker has installed over the
+// network, taken over the page and cleaned up, as a page does whose requests reach the worker
+// late. Its parser's own requests cannot be held back from here (the debugger stops it only at its
+// first script, once they are out), so the page asks again, for the very addresses it names. It
+// must get A's bytes, its own, the digests its addresses name.
+test('a page opened from the cache that asks for its files only after the next build took over gets its own', async () => {
+    const { front, toB } = await servedA();
+    const { page, close } = await openPage(browser);
+    const failures = [];
+    try {
+        await gotoBoard(page, front.url);
+        await workerInCharge(page);
+        await gotoBoard(page, front.url);
+        toB();
+        // The page waits for the network longer than the worker's deadline: A's cached page.
+        front.set('late', Late, /^\/(index\.html)?$/);
+        await page.reload();
+        await page.waitForSelector('#BoardForm[data-ready]', { timeout: 10000 });
+        assert.equal(await page.evaluate(() => document.documentElement.dataset.build ?? 'A'), 'A', 'the page from the cache');
+        const took = await page.evaluate(() => new Promise((resolve) => {
+            const started = Date.now();
+            navigator.serviceWorker.addEventListener('controllerchange', () => resolve(Date.now() - started), { once: true });
+            navigator.serviceWorker.getRegistration().then((registration) => registration.update());
+        }));
+        const answers = await page.evaluate(async () => {
+            const hex = (bytes) => Array.from(new Uint8Array(bytes), (byte) => byte.toString(16).padStart(2, '0')).join('');
+            const named = [...document.querySelectorAll('[href*="?sha256="], [src*="?sha256="]')]
+                .map((element) => element.getAttribute('href') ?? element.getAttribute('src'));
+            return Promise.all(named.map((address) => fetch(address).then((response) => response.arrayBuffer()
+                .then((body) => crypto.subtle.digest('SHA-256', body))
+                .then((digest) => ({ address, status: response.status, right: hex(digest) === new URL(address, location.href).searchParams.get('sha256') })),
+            (error) => ({ address, status: error.message, right: false }))));
+        });
+        const caches = await page.evaluate(() => caches.keys());
+        const wrong = answers.filter((answer) => !answer.right);
+        console.log(`one build: worker B took over the page of A ${took} ms after its update began; the page then asked for `
+            + `${answers.length} files, ${wrong.length} of them not its own (caches ${JSON.stringify(caches)})`);
+        assert.ok(answers.length >= 3, `the page names only ${answers.length} files by their digests`);
+        assert.deepEqual(wrong, [], 'the page of A, asking for its files after B took over, got other bytes');
+    } catch (error) {
+        failures.push(error.message.split('\n').slice(0, 12).join('\n'));
+    } finally {
+        await close().catch((error) => failures.push(error.message));
+    }
+    assert.deepEqual(failures, [], 'the page of A asking after B took over');
 });

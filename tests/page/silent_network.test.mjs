@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
     launchChromium, startServer, siteFolder, openPage, gotoBoard, Oracle, settledBoard, clickOn, workerInCharge,
-    rebuildSite, rebuildMark, onlyCache, startFront,
+    rebuildSite, rebuildMark, onlyCache, startFront, siteVersion,
 } from './harness.mjs';
 
 const PlayableWithin = 3000;
@@ -89,6 +89,7 @@ test('after one visit a reload on a silent and on a slow network plays within 3 
         const refused = await timedReload(page, 10000, 'a proxy that refuses WebAssembly');
 
         // The build the slow server now holds is a new one; the reload cannot wait for it.
+        const previous = siteVersion(folder);
         const version = rebuildSite(folder);
         front.set('slow', SlowAnswer);
         const slow = await timedReload(page, 10000, `a server that answers after ${SlowAnswer / 1000} s`);
@@ -104,7 +105,7 @@ test('after one visit a reload on a silent and on a slow network plays within 3 
         // Once the slow network has answered, the browser has the new worker and its cache: the
         // next visit plays the new build, as quickly.
         const waited = Date.now();
-        await onlyCache(page, version, 6 * SlowAnswer);
+        await onlyCache(page, version, 6 * SlowAnswer, previous);
         const arrived = Date.now() - waited;
         const next = await timedReload(page, 10000, 'the visit after the new build came');
         assert.equal(await rebuildMark(page), 'changed', 'the visit after the slow network answered still had the old board.js');
