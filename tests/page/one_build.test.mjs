@@ -109,6 +109,16 @@ async function reloadAndPlay(page, when, meanwhile = async () => {}) {
     return outcome.build;
 }
 
+// A page that played build A with A's worker in charge, then a server that has build B and holds
+// back the files whose paths match `path`.
+async function updatedWhileLate(page, front, toB, path) {
+    await gotoBoard(page, front.url);
+    await workerInCharge(page);
+    await gotoBoard(page, front.url);
+    toB();
+    front.set('late', Late, path);
+}
+
 const Cases = [
     { late: 'the page', path: /^\/(index\.html)?$/ },
     { late: 'board.js', path: /^\/board\.js$/ },
@@ -126,11 +136,7 @@ test('after an update, a reload with files late plays one whole build, and the n
         const { front, toB } = await servedA();
         const { page, close } = await openPage(browser);
         try {
-            await gotoBoard(page, front.url);
-            await workerInCharge(page);
-            await gotoBoard(page, front.url);
-            toB();
-            front.set('late', Late, path);
+            await updatedWhileLate(page, front, toB, path);
             const reloaded = await reloadAndPlay(page, `${late} ${Late} ms late`);
             // The network answers, late as it is: once the new worker has its files, a visit is B.
             await onlyCache(page, siteVersion(sites.B), 30000, siteVersion(sites.A));
@@ -159,11 +165,7 @@ test('a worker stopped while a file is late gives the page its own build\'s file
         const { page, close } = await openPage(browser);
         const cdp = await page.context().newCDPSession(page);
         try {
-            await gotoBoard(page, front.url);
-            await workerInCharge(page);
-            await gotoBoard(page, front.url);
-            toB();
-            front.set('late', Late, path);
+            await updatedWhileLate(page, front, toB, path);
             await cdp.send('ServiceWorker.enable');
             const reloaded = await reloadAndPlay(page, `${late} ${Late} ms late, the worker stopped ${StopAfter} ms into the load`, async () => {
                 await new Promise((resolve) => setTimeout(resolve, StopAfter));
@@ -192,12 +194,8 @@ test('a page opened from the cache that asks for its files only after the next b
     const { page, close } = await openPage(browser);
     const failures = [];
     try {
-        await gotoBoard(page, front.url);
-        await workerInCharge(page);
-        await gotoBoard(page, front.url);
-        toB();
         // The page waits for the network longer than the worker's deadline: A's cached page.
-        front.set('late', Late, /^\/(index\.html)?$/);
+        await updatedWhileLate(page, front, toB, /^\/(index\.html)?$/);
         await page.reload();
         await page.waitForSelector('#BoardForm[data-ready]', { timeout: 10000 });
         assert.equal(await page.evaluate(() => document.documentElement.dataset.build ?? 'A'), 'A', 'the page from the cache');
