@@ -86,7 +86,7 @@ in_root() {
         # shellcheck disable=SC2086 # one target a word
         run_step "build-$target" runuser -u builder -- cmake --build "$build" -j "$jobs" --target $targets
         run_step "rules-tests-$target" runuser -u builder -- ctest --test-dir "$build" -L '^rules$' --output-on-failure
-        echo "bookorder: cross check: $target: $(file -b "$build/tests/$(echo "$targets" | head -n 1)" | cut -d, -f1-2)"
+        echo "bookorder: cross check: $target: $(file -b "$build/tests/rules/$(echo "$targets" | head -n 1)" | cut -d, -f1-2)"
         grep -E 'Test +#|tests passed' "$logs/rules-tests-$target.log"
     done
     echo "bookorder: cross check: passed on Debian $(cat /etc/debian_version)"
