@@ -13,12 +13,12 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { chmodSync, cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, cpSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import https from 'node:https';
 import { createServer, connect } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import {
     ProjectRoot, siteFolder, launchChromium, openPage, gotoBoard, Oracle, settledBoard, clickOn, workerInCharge,
     rebuildSite, rebuildMark, siteVersion, cacheName,
@@ -40,6 +40,8 @@ const versions = {};
 before(async () => {
     work = mkdtempSync(join(tmpdir(), 'bookorder-hosting '));
     chmodSync(work, 0o755);
+    if (AsRoot)
+        assertOpenToOthers(dirname(work));
     www = join(work, 'www');
     cpSync(siteFolder(), join(www, 'games', 'bookorder'), { recursive: true });
     cpSync(siteFolder(), join(www, 'games', 'bookorder-test'), { recursive: true });
@@ -57,6 +59,17 @@ after(async () => {
     if (work)
         rmSync(work, { recursive: true, force: true });
 });
+
+// Every folder from `folder` up to the root must let the servers' workers through, as on a machine;
+// a chroot made with mktemp -d has a root folder closed to all but root, where they get 403s.
+function assertOpenToOthers(folder) {
+    for (let at = folder; ; at = dirname(at)) {
+        assert.ok((statSync(at).mode & 0o001) !== 0,
+            `${at} is closed to other users (mode ${(statSync(at).mode & 0o777).toString(8)}): the web servers' workers, which run as nobody, cannot reach the site below it`);
+        if (at === dirname(at))
+            return;
+    }
+}
 
 // The site as a host has it, whatever the umask it was written under: the servers' workers read it
 // as another user.
