@@ -13,7 +13,8 @@ export default [
         files: ["web/board.js"],
         languageOptions: {
             sourceType: "script",
-            globals: { ...globals.browser, createBookOrder: "readonly", ArrowMoves: "readonly", ArrowColumns: "readonly" },
+            globals: { ...globals.browser, createBookOrder: "readonly", ArrowMoves: "readonly", ArrowColumns: "readonly",
+                ArrowHint: "readonly", ArrowReset: "readonly", ArrowMoveBase: "readonly", ArrowStay: "readonly" },
         },
     },
     {

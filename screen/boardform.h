@@ -23,8 +23,8 @@ class BoardForm : public QWidget, public BoardScreen {
 
 public:
     static constexpr int ClientSize = 160;
-    static constexpr int Columns = 6;
-    static constexpr int Rows = 11;
+    static constexpr int Columns = ArrowMap::Columns;
+    static constexpr int Rows = ArrowMap::Rows;
 
     explicit BoardForm(QWidget *parent = nullptr);
 

@@ -46,8 +46,11 @@ int main()
         }
     }
     // What the table holds is said in board.js, which reads it; the page's bytes are few.
-    std::printf("// Written by the build from the rules (web/arrowmovewriter.cpp).\n"
-                "\"use strict\";\nconst ArrowMoves = %s;\nconst ArrowColumns = %s;\n",
-        quoted(moves).c_str(), quoted(columns).c_str());
+    std::printf(
+        "// Written by the build from the rules (web/arrowmovewriter.cpp).\n"
+        "\"use strict\";\nconst ArrowHint = %d, ArrowReset = %d, ArrowMoveBase = %d, ArrowStay = \"%c\";\n"
+        "const ArrowMoves = %s;\nconst ArrowColumns = %s;\n",
+        ArrowMap::HintControl, ArrowMap::ResetControl, MoveBase, StayMark, quoted(moves).c_str(),
+        quoted(columns).c_str());
     return 0;
 }

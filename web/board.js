@@ -4,8 +4,6 @@
 "use strict";
 
 (() => {
-    const Columns = 6;
-    const Rows = 11;
     const form = document.getElementById("BoardForm");
     const hintButton = document.getElementById("AFButton67");
     const resetButton = document.getElementById("Reset");
@@ -33,7 +31,7 @@
     const boardNumber = (element) => {
         const match = /^AFButton(\d+)$/.exec(element ? element.id : "");
         const button = match ? Number(match[1]) : 0;
-        return button >= 1 && button <= Columns * Rows ? button : 0;
+        return button >= 1 && button < ArrowHint ? button : 0;
     };
 
     // One listener for the whole form: the page puts a new button in the place of a focused one
@@ -51,23 +49,24 @@
 
     // The arrow keys' walk is the rules', which the build writes ahead of this script as
     // ArrowMoves and ArrowColumns (web/arrowmovewriter.cpp says how). Its controls are the board
-    // buttons, Hint (67) and Reset (68); its keys these.
+    // buttons, then ArrowHint and ArrowReset, the last, so that it counts them; its keys these.
     const ArrowKeys = ["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown"];
-    const controlNumber = (element) => (element === hintButton ? 67 : element === resetButton ? 68 : boardNumber(element));
+    const controlNumber = (element) => (element === hintButton ? ArrowHint
+        : element === resetButton ? ArrowReset : boardNumber(element));
     // The bottom-row column last left downwards, so that Up from Hint or Reset goes back there.
     let columnLeftDown = 0;
 
     // The control the focus goes to from `from` with arrow key `key`, or null to stay.
     const arrowTarget = (from, key) => {
         const number = controlNumber(from);
-        const at = (columnLeftDown * 68 + number - 1) * 4 + ArrowKeys.indexOf(key);
+        const at = (columnLeftDown * ArrowReset + number - 1) * ArrowKeys.length + ArrowKeys.indexOf(key);
         if (!number || !ArrowKeys.includes(key))
             return null;
         columnLeftDown = Number(ArrowColumns[at]);
-        if (ArrowMoves[at] === ".")
+        if (ArrowMoves[at] === ArrowStay)
             return null;
-        const to = number + ArrowMoves.charCodeAt(at) - 80;
-        return to === 68 ? resetButton : document.getElementById("AFButton" + to);
+        const to = number + ArrowMoves.charCodeAt(at) - ArrowMoveBase;
+        return to === ArrowReset ? resetButton : document.getElementById("AFButton" + to);
     };
 
     document.addEventListener("keydown", (event) => {
