@@ -656,8 +656,14 @@ export async function onlyCache(page, version, timeout, previous = null) {
     const started = Date.now();
     let names = [];
     while (Date.now() - started < timeout) {
-        names = await page.evaluate(() => caches.keys());
-        if (names.includes(name) && names.every((each) => each === name || each === kept))
+        // A worker writes its cache while it installs; the one before keeps its own, and is in
+        // charge, until the new one has activated.
+        const [keys, settled] = await page.evaluate(async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            return [await caches.keys(), !registration || (!registration.installing && !registration.waiting)];
+        });
+        names = keys;
+        if (names.includes(name) && names.every((each) => each === name || each === kept) && (!previous || settled))
             return;
         await new Promise((resolve) => setTimeout(resolve, 100));
     }
