@@ -14,6 +14,7 @@
 #else
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #endif
 
@@ -85,14 +86,19 @@ ColorSchemeWatcher::ColorSchemeWatcher(QObject *parent) : QObject(parent)
     settingFilter = std::make_unique<SettingFilter>(this);
     QCoreApplication::instance()->installNativeEventFilter(settingFilter.get());
 #else
-    portalAnswers = readPortal();
-    if (portalAnswers) {
-        QDBusConnection::sessionBus().connect(PortalService, PortalPath, SettingsInterface,
-            QStringLiteral("SettingChanged"), this,
-            SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+    listenToPortal();
+    switch (readPortal()) {
+    case PortalReading::Answered:
+        return;
+    case PortalReading::Late:
+        // A portal still being started by the bus, as at login on a busy machine: the window
+        // opens light and takes the portal's answer, and every later change, when they come.
+        readPortalLater(QStringLiteral("ReadOne"));
+        return;
+    case PortalReading::Absent:
+        followPlatform();
         return;
     }
-    followPlatform();
 #endif
 }
 
@@ -112,39 +118,77 @@ void ColorSchemeWatcher::take(ColorScheme scheme)
     emit schemeChanged(scheme);
 }
 
-bool ColorSchemeWatcher::readPortal()
+#ifndef _WIN32
+ColorSchemeWatcher::PortalReading ColorSchemeWatcher::readPortal()
 {
-#ifdef _WIN32
-    return false;
-#else
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return false;
+        return PortalReading::Absent;
     // ReadOne is the newer call; Debian 12's portal (1.16) has Read alone.
     for (const QString &method : { QStringLiteral("ReadOne"), QStringLiteral("Read") }) {
-        QDBusMessage call
-            = QDBusMessage::createMethodCall(PortalService, PortalPath, SettingsInterface, method);
-        call << AppearanceGroup << ColorSchemeKey;
-        const QDBusMessage reply = bus.call(call, QDBus::Block, PortalTimeout);
+        const QDBusMessage reply = bus.call(portalCall(method), QDBus::Block, PortalTimeout);
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
             current = fromPortal(reply.arguments().constFirst());
-            return true;
+            return PortalReading::Answered;
         }
+        if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
+            return PortalReading::Late;
         // Only a portal without the newer call is asked again; one that is missing, or that does
         // not know the setting, is not there for us.
         if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
-            return false;
+            return PortalReading::Absent;
     }
-    return false;
-#endif
+    return PortalReading::Absent;
 }
+
+QDBusMessage ColorSchemeWatcher::portalCall(const QString &method)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, SettingsInterface, method);
+    call << AppearanceGroup << ColorSchemeKey;
+    return call;
+}
+
+void ColorSchemeWatcher::listenToPortal()
+{
+    // The slot's QDBusVariant is known to moc by name alone, and QtDBus finds the slot only once
+    // the type is registered: before any reply has brought one in.
+    qRegisterMetaType<QDBusVariant>();
+    if (!QDBusConnection::sessionBus().connect(PortalService, PortalPath, SettingsInterface,
+            QStringLiteral("SettingChanged"), this,
+            SLOT(portalSettingChanged(QString, QString, QDBusVariant))))
+        qWarning("The desktop's style is read once: the settings portal's changes cannot be followed");
+}
+
+void ColorSchemeWatcher::readPortalLater(const QString &method)
+{
+    // The bus's own timeout: a portal that starts at all answers well within it.
+    auto *pending
+        = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(portalCall(method)), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, method](QDBusPendingCallWatcher *call) {
+        call->deleteLater();
+        const QDBusMessage reply = call->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+            // A change signalled while the answer was on its way is newer than the answer.
+            if (!portalSignalled)
+                take(fromPortal(reply.arguments().constFirst()));
+        } else if (method == QLatin1String("ReadOne")
+            && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod")) {
+            readPortalLater(QStringLiteral("Read"));
+        } else if (!portalSignalled) {
+            followPlatform();
+        }
+    });
+}
+#endif
 
 void ColorSchemeWatcher::portalSettingChanged(
     const QString &group, const QString &key, const QDBusVariant &value)
 {
 #ifndef _WIN32
-    if (group == AppearanceGroup && key == ColorSchemeKey)
+    if (group == AppearanceGroup && key == ColorSchemeKey) {
+        portalSignalled = true;
         take(fromPortal(value.variant()));
+    }
 #else
     Q_UNUSED(group);
     Q_UNUSED(key);

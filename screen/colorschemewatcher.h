@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QDBusMessage;
 class QDBusVariant;
 class QWidget;
 
@@ -36,12 +37,18 @@ private slots:
 
 private:
     void take(ColorScheme scheme);
-    bool readPortal();
     void followPlatform();
+#ifndef _WIN32
+    enum class PortalReading { Answered, Late, Absent };
+    PortalReading readPortal();
+    static QDBusMessage portalCall(const QString &method);
+    void listenToPortal();
+    void readPortalLater(const QString &method);
+#endif
 
     ColorScheme current = ColorScheme::Light;
-    // Where the portal answers, it decides: Qt's reading may be its own guess.
-    bool portalAnswers = false;
+    // Once the portal has told of a change, a late answer to the first reading is stale.
+    bool portalSignalled = false;
     class SettingFilter;
     std::unique_ptr<SettingFilter> settingFilter;
 };

@@ -3,8 +3,9 @@
 # The game follows the desktop's dark style through Debian's real settings portal
 # (xdg-desktop-portal with its GTK back end, which reads GNOME's color-scheme through GSettings and
 # dconf), on a bus, a runtime folder, a dconf profile and an X display of the test's own: the style
-# switched from no preference to dark while the game runs, a start while dark, and GNOME's
-# HighContrast setting, each read from screenshots of the window.
+# switched from no preference to dark while the game runs, a start while dark, a portal slower to
+# start than the game waits for it, and GNOME's HighContrast setting, each read from screenshots of
+# the window.
 # Usage: check_dark_portal.sh BOOKORDER
 set -u
 game=$1
@@ -16,8 +17,9 @@ need_programs "xdg-desktop-portal and xdg-desktop-portal-gtk" /usr/libexec/xdg-d
 make_work_folder
 
 # The test's own world: nothing of the player's session is read or written.
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$work/portals"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache \
+    XDG_DATA_HOME=$work/data
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$work/portals"
 chmod 700 "$XDG_RUNTIME_DIR"
 echo 'user-db:user' >"$work/dconf-profile"
 export DCONF_PROFILE=$work/dconf-profile GSETTINGS_BACKEND=dconf
@@ -32,11 +34,12 @@ pids+=("$xvfb_pid")
 export DISPLAY=$xvfb_display
 
 # After the display: the bus starts the portal and its back end with its own environment.
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=2 2>"$work/bus.pid") || fail "dbus-daemon did not start"
-pids+=("$(cat "$work/bus.pid")")
-export DBUS_SESSION_BUS_ADDRESS=$bus
-
-gsettings set org.gnome.desktop.interface color-scheme default || fail "gsettings could not write the private dconf"
+start_bus() {
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=2 2>"$work/bus.pid") || fail "dbus-daemon did not start"
+    bus_pid=$(cat "$work/bus.pid")
+    pids+=("$bus_pid")
+    export DBUS_SESSION_BUS_ADDRESS=$bus
+}
 
 # The colour of the window's pixel (x, y), as "r,g,b".
 pixel() {
@@ -76,10 +79,10 @@ start_game() {
     xdotool mousemove --window "$window" 140 63 click 1
     sleep 0.3
 }
-# Waits until the window's fills are `want`.
+# Waits until the window's fills are `want`, reading them `tries` times (50 unless given).
 expect_fills() {
-    local want=$1 what=$2 seen=
-    for _ in $(seq 50); do
+    local want=$1 what=$2 tries=${3:-50} seen=
+    for _ in $(seq "$tries"); do
         seen=$(fills "$window")
         [ "$seen" = "$want" ] && { echo "$what: $seen"; return 0; }
         sleep 0.1
@@ -89,6 +92,27 @@ expect_fills() {
 Light="window 255,255,255 placed 128,128,128 open 255,255,255"
 Dark="window 18,18,18 placed 102,102,102 open 18,18,18"
 
+# A portal that takes longer to start than the game waits for it, as at a login on a busy machine:
+# the bus's own service file for it, in the test's data folder, which the bus reads first.
+mkdir -p "$XDG_DATA_HOME/dbus-1/services"
+cat >"$XDG_DATA_HOME/dbus-1/services/org.freedesktop.portal.Desktop.service" <<'SERVICE'
+[D-BUS Service]
+Name=org.freedesktop.portal.Desktop
+Exec=/bin/sh -c 'sleep 3; exec /usr/libexec/xdg-desktop-portal'
+SERVICE
+start_bus
+gsettings set org.gnome.desktop.interface color-scheme prefer-dark || fail "gsettings could not write the private dconf"
+start_game
+expect_fills "$Dark" "a portal slow to start, dark" 100
+gsettings set org.gnome.desktop.interface color-scheme default
+expect_fills "$Light" "the slow portal's change to no preference, the same game"
+kill "$game_pid"; wait "$game_pid" 2>/dev/null
+# The portal and its back end leave with their bus.
+kill "$bus_pid"
+rm "$XDG_DATA_HOME/dbus-1/services/org.freedesktop.portal.Desktop.service"
+
+start_bus
+gsettings set org.gnome.desktop.interface color-scheme default
 start_game
 expect_fills "$Light" "no preference, at the start"
 read_back=$(gdbus call --session --dest org.freedesktop.portal.Desktop --object-path /org/freedesktop/portal/desktop \
@@ -118,4 +142,4 @@ for scheme in prefer-dark default; do
     python3 -c "import sys; sys.exit(0 if float('$apart') >= 3 else 1)" ||
         fail "HighContrast, $scheme: placed $placed and open $open are $apart:1 apart, expected 3:1 at least"
 done
-echo "PASS: the window followed the portal's color-scheme live and at a start, and kept the states apart under HighContrast"
+echo "PASS: the window followed the portal's color-scheme live, at a start and from a slow portal, and kept the states apart under HighContrast"
