@@ -2,6 +2,7 @@
 // Book Order: answers --help and --version, or opens the board window and runs until it is
 // closed.
 #include "boardform.h"
+#include "boardzoom.h"
 #include "commandline.h"
 #include "platformchoice.h"
 #include "windowsystemguard.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -47,6 +49,11 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(BOOKORDER_APP_ID));
 
     BoardForm form;
-    form.showCentred();
+    BoardZoom zoom(&form);
+    // The player's word on this start, then the zoom keys' last choice, then the board's own size.
+    int step = commandLine.zoom();
+    if (!step)
+        step = BoardZoom::keptStep();
+    zoom.showCentred(std::max(step, 1));
     return QApplication::exec();
 }

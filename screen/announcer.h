@@ -31,6 +31,9 @@ public:
     void resetPressed();
     // The score and how far the board has come, asked for by the player.
     void scoreAsked();
+    // Called right after the board has been zoomed to `times` its size; `mostThatFits` when the
+    // player asked for more than the screen holds.
+    void boardZoomed(int times, bool mostThatFits);
 
     // True while a reset's notice waits.
     bool holdsNotice() const { return !heldBack.isEmpty(); }

@@ -17,7 +17,7 @@ source "$ROOT/scripts/xdisplay.sh"
 # xprop, tesseract, and rsvg-convert to draw the game's icon that KWin's frame shows), and the
 # desktop the Orca screen reader test plays on (Orca, a window manager, D-Bus, the AT-SPI bus,
 # speech-dispatcher).
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-wayland fonts-dejavu-extra dpkg-dev)
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-private-dev qt6-wayland fonts-dejavu-extra dpkg-dev)
 TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin procps dpkg-dev file lintian devscripts clang-format-19 clang-tidy-19
     weston xvfb xdotool mutter kwin-wayland kwin-style-breeze dconf-gsettings-backend xdg-desktop-portal
     xdg-desktop-portal-gnome fonts-cantarell imagemagick x11-utils tesseract-ocr librsvg2-bin orca openbox speech-dispatcher at-spi2-core dbus)
