@@ -33,8 +33,8 @@ int main(int argc, char *argv[])
     }
 
     // Read by QApplication, and by the guard should no display answer.
-    const QString platform
-        = PlatformChoice::platformFor(PlatformChoice::Session::current(commandLine.platform()));
+    const PlatformChoice::Session session = PlatformChoice::Session::current(commandLine.platform());
+    const QString platform = PlatformChoice::platformFor(session);
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
     WindowSystemGuard guard(commandLine.platform());
@@ -50,10 +50,15 @@ int main(int argc, char *argv[])
 
     BoardForm form;
     BoardZoom zoom(&form);
-    // The player's word on this start, then the zoom keys' last choice, then the board's own size.
+    // The player's word on this start, then the zoom keys' last choice, then on a phone the
+    // screen's width, else the board's own size.
     int step = commandLine.zoom();
     if (!step)
         step = BoardZoom::keptStep();
+    const bool phone = PlatformChoice::isPhoneShell(session);
+    if (!step && phone)
+        step = BoardZoom::largestStepAcross(QGuiApplication::primaryScreen());
+    zoom.setFillsScreen(phone);
     zoom.showCentred(std::max(step, 1));
     return QApplication::exec();
 }

@@ -113,11 +113,7 @@ void BoardZoom::apply(int step)
     if (!visible)
         return;
 
-    // The window's size hints are sent again only where they change: let go of them and fix them
-    // anew, so that the window system sees the native size of this step.
-    form->setMinimumSize(0, 0);
-    form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    form->setFixedSize(BoardForm::ClientSize, BoardForm::ClientSize);
+    fixSize();
     const int boardNative = qRound(BoardForm::ClientSize * ownFactor * step);
     QRect frameAfter(QPoint(), QSize(boardNative, boardNative) + frameMargins);
     frameAfter.moveCenter(frameBefore.center());
@@ -131,6 +127,39 @@ void BoardZoom::apply(int step)
     for (QWidget *control : form->findChildren<QWidget *>())
         control->update();
     form->update();
+}
+
+void BoardZoom::fixSize()
+{
+    // The window's size hints are sent again only where they change: let go of them and fix them
+    // anew, so that the window system sees the native size of this step.
+    form->setMinimumSize(0, 0);
+    form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (fillsScreen)
+        form->setMinimumSize(BoardForm::ClientSize, BoardForm::ClientSize);
+    else
+        form->setFixedSize(BoardForm::ClientSize, BoardForm::ClientSize);
+}
+
+void BoardZoom::setFillsScreen(bool fills)
+{
+    fillsScreen = fills;
+    fixSize();
+    if (!fills)
+        form->resize(BoardForm::ClientSize, BoardForm::ClientSize);
+    centreAcross();
+}
+
+void BoardZoom::centreAcross()
+{
+    const int across = std::max(0, (form->width() - BoardForm::ClientSize) / 2);
+    if (across == shiftedAcross)
+        return;
+    // The focus ring too: it follows its button's geometry, which moves with it.
+    const QPoint by(across - shiftedAcross, 0);
+    for (QWidget *control : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        control->move(control->pos() + by);
+    shiftedAcross = across;
 }
 
 void BoardZoom::setStep(int step, bool told)
@@ -171,6 +200,10 @@ int BoardZoom::stepForKey(const QKeyEvent *event) const
 
 bool BoardZoom::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == form && event->type() == QEvent::Resize) {
+        centreAcross();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);

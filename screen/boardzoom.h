@@ -23,6 +23,10 @@ public:
     // Opens the window at `step`, cut down to the screen, centred on it.
     void showCentred(int step);
 
+    // On a phone's shell, which maximizes every window it can: the window may be as large as the
+    // shell makes it, and the board stands centred across it, at the top.
+    void setFillsScreen(bool fills);
+
     // The largest step at which the board alone fits `screen`'s available width.
     static int largestStepAcross(QScreen *screen);
 
@@ -36,6 +40,9 @@ private:
     // What a zoom key asks for, or 0 for a key that is none.
     int stepForKey(const QKeyEvent *event) const;
     void apply(int step);
+    void fixSize();
+    // Keeps the board centred across a window wider than the board.
+    void centreAcross();
     QScreen *screen() const;
     // The largest step at which the window, with a frame of `frameNative` native pixels beyond
     // the board, fits `screen`'s available geometry, when step 1 is drawn at `factor`.
@@ -46,5 +53,8 @@ private:
 
     BoardForm *form;
     int current = 1;
+    bool fillsScreen = false;
+    // How far the controls stand right of their places on a window of the board's own width.
+    int shiftedAcross = 0;
     QScreen *zoomedScreen = nullptr;
 };

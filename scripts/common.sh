@@ -20,7 +20,8 @@ source "$ROOT/scripts/xdisplay.sh"
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-private-dev qt6-wayland fonts-dejavu-extra dpkg-dev)
 TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin procps dpkg-dev file lintian devscripts clang-format-19 clang-tidy-19
     weston xvfb xdotool mutter kwin-wayland kwin-style-breeze dconf-gsettings-backend xdg-desktop-portal
-    xdg-desktop-portal-gnome fonts-cantarell imagemagick x11-utils tesseract-ocr librsvg2-bin orca openbox speech-dispatcher at-spi2-core dbus)
+    xdg-desktop-portal-gnome fonts-cantarell imagemagick x11-utils tesseract-ocr librsvg2-bin orca openbox speech-dispatcher at-spi2-core dbus
+    strace phoc grim)
 # KWin 6 (Debian 13) draws a window's icon, which is SVG, the game's and the icon theme's alike,
 # only with Qt 6's SVG icon engine, which every Plasma 6 desktop has (and libqt6gui6 recommends);
 # Debian 12 has no such package, and its KWin 5 brings Qt 5's.

@@ -111,7 +111,7 @@ void TestCommandLine::zoom_data()
     QTest::newRow("larger than any screen, cut down later") << QStringList { "--zoom=40" } << 40 << "";
     for (const char *bad : { "0", "-1", "two", "1.5", "+2", "", "99999999999" }) {
         QTest::addRow("--zoom=%s", bad) << QStringList { QStringLiteral("--zoom=") + bad } << 0
-                                         << "bookorder: '--zoom' takes a whole number from 1 up, not '"
+                                        << "bookorder: '--zoom' takes a whole number from 1 up, not '"
                 + QString::fromLatin1(bad) + "'" + help;
     }
     QTest::newRow("--zoom with nothing after it")

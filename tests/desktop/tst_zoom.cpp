@@ -9,6 +9,7 @@
 #include "booktable.h"
 #include "captionlabel.h"
 #include "flatbutton.h"
+#include "focusring.h"
 
 #include <QAccessible>
 #include <QPointingDevice>
@@ -51,6 +52,7 @@ private slots:
     void screenReaderHearsTheSize();
     void accessibleExtentsFollow();
     void tapIsOnePress();
+    void phoneWindowCentresTheBoard();
 
 private:
     void open(int step);
@@ -259,10 +261,10 @@ void TestZoom::keptStepCutToTheScreen()
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2(available.contains(form->frameGeometry()),
         qPrintable(QStringLiteral("the window at (%1, %2) %3 by %4 leaves the screen")
-                       .arg(form->frameGeometry().x())
-                       .arg(form->frameGeometry().y())
-                       .arg(form->frameGeometry().width())
-                       .arg(form->frameGeometry().height())));
+                .arg(form->frameGeometry().x())
+                .arg(form->frameGeometry().y())
+                .arg(form->frameGeometry().width())
+                .arg(form->frameGeometry().height())));
     QCOMPARE(BoardZoom::largestStepAcross(QGuiApplication::primaryScreen()), 5);
 }
 
@@ -309,6 +311,29 @@ void TestZoom::tapIsOnePress()
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(form->scoreLabel()->text(), QStringLiteral("10"));
     QCOMPARE(form->puzzle().step(), 2);
+}
+
+void TestZoom::phoneWindowCentresTheBoard()
+{
+    // As a phone's shell maximizes it, 360 wide; the board, ring included, stands centred across.
+    open(1);
+    zoom->setFillsScreen(true);
+    form->resize(360, 700);
+    QTRY_COMPARE(form->size(), QSize(360, 700));
+    QCOMPARE(form->boardButton(1)->geometry(), BoardForm::boardButtonGeometry(1).translated(100, 0));
+    QCOMPARE(form->scoreLabel()->geometry(), QRect(236, 144, 25, 17));
+    form->boardButton(8)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(
+        form->focusRing()->geometry().topLeft(), form->boardButton(8)->geometry().topLeft() - QPoint(1, 1));
+    const int source = BookTable::sourceButton(1);
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+        BoardForm::boardButtonGeometry(source).center() + QPoint(100, 0));
+    QCOMPARE(form->scoreLabel()->text(), QStringLiteral("10"));
+
+    // Back on a desktop, the window is the board's own size again, the board in its place.
+    zoom->setFillsScreen(false);
+    QTRY_COMPARE(form->size(), QSize(160, 160));
+    QCOMPARE(form->boardButton(1)->geometry(), BoardForm::boardButtonGeometry(1));
 }
 
 QTEST_MAIN(TestZoom)
