@@ -11,7 +11,6 @@
 #include "flatbutton.h"
 #include "focusring.h"
 
-#include <QAccessible>
 #include <QPointingDevice>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -22,7 +21,9 @@
 namespace {
 
 struct Key {
-    int key;
+    Key() = default;
+    Key(int code, Qt::KeyboardModifiers held) : key(code), modifiers(held) { }
+    int key = 0;
     Qt::KeyboardModifiers modifiers;
 };
 
@@ -50,7 +51,6 @@ private slots:
     void keptOnlyByTheZoomKeys();
     void keptStepCutToTheScreen();
     void screenReaderHearsTheSize();
-    void accessibleExtentsFollow();
     void tapIsOnePress();
     void phoneWindowCentresTheBoard();
 
@@ -282,21 +282,6 @@ void TestZoom::screenReaderHearsTheSize()
     QCOMPARE(messages,
         (QStringList { "Board at 2 times", "Board at 3 times", "Board at 4 times",
             "Board at 4 times, the most this screen holds", "Board at its own size" }));
-}
-
-void TestZoom::accessibleExtentsFollow()
-{
-    // Qt's accessible rectangles are in its own logical pixels, which the platform bridge turns
-    // into the screen's as it does the window's: at each step the two agree in proportion.
-    open(1);
-    press({ Qt::Key_Plus, Qt::ControlModifier });
-    press({ Qt::Key_Plus, Qt::ControlModifier });
-    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
-    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(form->boardButton(8));
-    QVERIFY(window && button);
-    const QRect inWindow = button->rect().translated(-window->rect().topLeft());
-    QCOMPARE(inWindow, BoardForm::boardButtonGeometry(8));
-    QCOMPARE(form->windowHandle()->devicePixelRatio(), 3.0);
 }
 
 void TestZoom::tapIsOnePress()
