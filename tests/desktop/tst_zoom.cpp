@@ -287,12 +287,14 @@ void TestZoom::screenReaderHearsTheSize()
 void TestZoom::tapIsOnePress()
 {
     open(2);
-    QPointingDevice *screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    // The caller's to delete.
+    const std::unique_ptr<QPointingDevice> screen(
+        QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen));
     const int source = BookTable::sourceButton(1);
     const QPoint centre = BoardForm::boardButtonGeometry(source).center();
     QSignalSpy clicks(form->boardButton(source), &FlatButton::clicked);
-    QTest::touchEvent(form->windowHandle(), screen).press(0, centre, form->windowHandle());
-    QTest::touchEvent(form->windowHandle(), screen).release(0, centre, form->windowHandle());
+    QTest::touchEvent(form->windowHandle(), screen.get()).press(0, centre, form->windowHandle());
+    QTest::touchEvent(form->windowHandle(), screen.get()).release(0, centre, form->windowHandle());
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(form->scoreLabel()->text(), QStringLiteral("10"));
     QCOMPARE(form->puzzle().step(), 2);
