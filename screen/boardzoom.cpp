@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QWindow>
 #include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qplatformscreen.h>
 #include <qpa/qplatformwindow.h>
 
 #include <algorithm>
@@ -24,6 +25,14 @@ namespace {
 // In the player's settings: ~/.config/bookorder/bookorder.conf on Linux, the registry on Windows.
 const QString SettingsOwner = QStringLiteral("bookorder");
 const QString StepKey = QStringLiteral("zoom");
+
+// In the window system's own pixels: Qt's logical geometry, rounded to its pixels at the zoom's
+// factor, can come back a pixel or two larger.
+QRect nativeAvailable(const QScreen *screen)
+{
+    return screen->handle() ? screen->handle()->availableGeometry()
+                            : QHighDpi::toNativePixels(screen->availableGeometry(), screen);
+}
 
 // What QT_SCALE_FACTOR asks of every screen, as Qt reads it; a screen's own factor multiplies it.
 qreal environmentFactor()
@@ -69,7 +78,7 @@ QSize BoardZoom::frameNative() const
 
 int BoardZoom::stepsFitting(const QScreen *screen, qreal factor, const QSize &frameNative)
 {
-    const QSize available = QHighDpi::toNativePixels(screen->availableGeometry(), screen).size();
+    const QSize available = nativeAvailable(screen).size();
     const qreal boardNative = BoardForm::ClientSize * factor;
     const int across = static_cast<int>(std::floor((available.width() - frameNative.width()) / boardNative));
     const int down = static_cast<int>(std::floor((available.height() - frameNative.height()) / boardNative));
@@ -80,7 +89,7 @@ int BoardZoom::largestStepAcross(QScreen *screen)
 {
     if (!screen)
         return 1;
-    const int available = QHighDpi::toNativePixels(screen->availableGeometry(), screen).width();
+    const int available = nativeAvailable(screen).width();
     const qreal boardNative = BoardForm::ClientSize * ownFactorOf(screen);
     return std::max(1, static_cast<int>(std::floor(available / boardNative)));
 }
@@ -117,7 +126,7 @@ void BoardZoom::apply(int step)
     const int boardNative = qRound(BoardForm::ClientSize * ownFactor * step);
     QRect frameAfter(QPoint(), QSize(boardNative, boardNative) + frameMargins);
     frameAfter.moveCenter(frameBefore.center());
-    const QRect available = QHighDpi::toNativePixels(target->availableGeometry(), target);
+    const QRect available = nativeAvailable(target);
     frameAfter.moveLeft(
         std::max(available.left(), std::min(frameAfter.left(), available.right() - frameAfter.width() + 1)));
     frameAfter.moveTop(
@@ -202,6 +211,13 @@ bool BoardZoom::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == form && event->type() == QEvent::Resize) {
         centreAcross();
+        return false;
+    }
+    // An X window manager frames the window only after it is shown, before it is first exposed:
+    // a step that held the board but not the frame too comes down then.
+    if (event->type() == QEvent::Expose && watched == form->windowHandle() && current > 1 && zoomedScreen
+        && stepsFitting(zoomedScreen, ownFactorOf(zoomedScreen), frameNative()) < current) {
+        apply(current);
         return false;
     }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)

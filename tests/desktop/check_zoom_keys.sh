@@ -8,8 +8,8 @@
 set -uo pipefail
 game=$1 boardgrab=$2 oracle=$3 sourcepresses=$4
 
-for tool in Xvfb xdotool xwininfo import compare strace; do
-    command -v "$tool" >/dev/null || { echo "check_zoom_keys: $tool not found: install xvfb, xdotool, x11-utils, imagemagick and strace" >&2; exit 1; }
+for tool in Xvfb xdotool xwininfo import compare strace openbox; do
+    command -v "$tool" >/dev/null || { echo "check_zoom_keys: $tool not found: install xvfb, xdotool, x11-utils, imagemagick, strace and openbox" >&2; exit 1; }
 done
 work=$(mktemp -d)
 pids=()
@@ -157,6 +157,21 @@ echo "after the 66 presses at 3 times, against QT_SCALE_FACTOR=3 with score 660:
 [ "$differing" = 0 ] || fail "the game played at 3 times: $differing pixels differ from the game under QT_SCALE_FACTOR=3"
 stop_game
 [ "$(cat "$settings")" = "$(printf '[General]\nzoom=2')" ] || fail "--zoom changed the kept step: $(cat "$settings")"
+
+echo "== a kept step that holds the board but not the frame, on a 600x500 screen with openbox"
+stop_processes "$xvfb_pid"
+start_xvfb -screen 0 600x500x24 -nolisten tcp || { echo "check_zoom_keys: Xvfb did not start" >&2; exit 1; }
+pids+=("$xvfb_pid")
+export DISPLAY=$xvfb_display
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+printf '[General]\nzoom=3\n' >"$settings"
+start_game
+sleep 0.5
+echo "opened: $(window_size), frame $(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //')"
+[ "$(window_size)" = 320x320 ] ||
+    fail "the kept step 3 (480 and a frame on a 500-pixel screen) opens at 320x320, xwininfo says $(window_size)"
+stop_game
 
 [ $failures = 0 ] && echo "zoom keys: all checks passed"
 exit $((failures > 0))
