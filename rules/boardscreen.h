@@ -2,12 +2,10 @@
 // What the puzzle rules may do to the screen: the board lives only there.
 #pragma once
 
-#include <cstdint>
+#include "fillcolor.h"
+
 #include <string>
 #include <string_view>
-
-// A 24-bit colour written 0x00BBGGRR: blue in the high byte, red in the low byte.
-using Color = std::uint32_t;
 
 // The two labels the rules write to: the hint label and the score label.
 enum class BoardLabel { AFLabel1, AFLabel3 };

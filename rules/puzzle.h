@@ -11,8 +11,6 @@
 inline constexpr int MoveReward = 15;
 inline constexpr int PressCost = 5;
 inline constexpr int HintCost = 1;
-inline constexpr Color FilledColor = 0x00808080;
-inline constexpr Color OpenColor = 0x00FFFFFF;
 // Written to the hint label once a hint has served its move.
 inline constexpr std::string_view ClearedHint = "   ";
 

@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QWidget>
 
-#include <utility>
-
 namespace {
 
 QString fromAscii(const std::string &text)
@@ -31,42 +29,41 @@ Announcer::Announcer(const Puzzle &puzzle, const QLabel *hint, const QLabel *sco
     : QObject(speaker), rules(puzzle), hintLabel(hint), scoreLabel(score), window(speaker)
 {
     holdTimer.setSingleShot(true);
-    holdTimer.setInterval(ResetNoticeDelay);
-    connect(&holdTimer, &QTimer::timeout, this, [this] { say(QString()); });
+    holdTimer.setInterval(AnswerWait::HoldTime);
+    connect(&holdTimer, &QTimer::timeout, this, [this] {
+        const QString held = fromAscii(wait.release());
+        if (!held.isEmpty())
+            speak(held);
+    });
 }
 
-void Announcer::boardPressed(int button, int stepBefore)
+void Announcer::boardPressed(int button, int stepBefore, int redescribed)
 {
     // Nothing is built while no screen reader listens: a press costs what it did before.
     if (!listening() || BookTable::isInert(button))
         return;
-    say(fromAscii(SpokenAnswers::boardPress(button, stepBefore, rules.step(), toAscii(shownScore()))));
+    say(SpokenAnswers::boardPress(button, stepBefore, rules.step(), toAscii(shownScore())), redescribed);
 }
 
 void Announcer::hintPressed()
 {
     if (!listening())
         return;
-    say(fromAscii(SpokenAnswers::hintPress(rules.step(), toAscii(hintLabel->text()))));
+    say(SpokenAnswers::hintPress(rules.step(), toAscii(hintLabel->text())), 0);
 }
 
-void Announcer::resetPressed()
+void Announcer::resetPressed(int redescribed)
 {
     if (!listening())
         return;
-    // A reset after a long game renames and redescribes most of the board at once, and Orca 43
-    // drops whatever is not about the focused button until it has worked through that flood: the
-    // notice waits a moment, unless another press comes first.
-    say(QString());
-    heldBack = fromAscii(SpokenAnswers::resetPress(toAscii(shownScore())));
-    holdTimer.start();
+    say(SpokenAnswers::resetPress(toAscii(shownScore())), redescribed);
 }
 
 void Announcer::scoreAsked()
 {
     if (!listening())
         return;
-    say(fromAscii(SpokenAnswers::scoreAsked(rules.step(), toAscii(shownScore()))));
+    say(SpokenAnswers::scoreAsked(rules.step(), toAscii(shownScore())), 0);
 }
 
 void Announcer::boardZoomed(int times, bool mostThatFits)
@@ -76,7 +73,7 @@ void Announcer::boardZoomed(int times, bool mostThatFits)
     QString message = times == 1 ? tr("Board at its own size") : tr("Board at %1 times").arg(times);
     if (mostThatFits)
         message += tr(", the most this screen holds");
-    say(message);
+    say(toAscii(message), 0);
 }
 
 QString Announcer::shownScore() const
@@ -85,12 +82,13 @@ QString Announcer::shownScore() const
     return scoreLabel->text();
 }
 
-void Announcer::say(const QString &message)
+void Announcer::say(const std::string &answer, int redescribed)
 {
-    // What a reset held back goes first, so that the player hears the presses in order.
-    holdTimer.stop();
-    if (!heldBack.isEmpty())
-        speak(std::exchange(heldBack, QString()));
+    const QString message = fromAscii(wait.answer(answer, redescribed));
+    if (wait.holds())
+        holdTimer.start();
+    else
+        holdTimer.stop();
     if (!message.isEmpty())
         speak(message);
 }

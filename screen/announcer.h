@@ -2,12 +2,12 @@
 // What a screen reader says after each press, and when: only while one is listening.
 #pragma once
 
+#include "answerwait.h"
+
 #include <QAccessible>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-
-#include <chrono>
 
 class AnnouncementBar;
 class Puzzle;
@@ -23,23 +23,21 @@ public:
     Announcer(const Puzzle &rules, const QLabel *hintLabel, const QLabel *scoreLabel, QWidget *window);
 
     // Called right after the rules have handled a press of board button `button`, made at step
-    // `stepBefore`.
-    void boardPressed(int button, int stepBefore);
+    // `stepBefore`, which changed `redescribed` board buttons' descriptions.
+    void boardPressed(int button, int stepBefore, int redescribed);
     // Called right after the rules have handled a press of Hint.
     void hintPressed();
-    // Called right after the rules have reset the board.
-    void resetPressed();
+    // Called right after the rules have reset the board, which changed `redescribed` board
+    // buttons' descriptions.
+    void resetPressed(int redescribed);
     // The score and how far the board has come, asked for by the player.
     void scoreAsked();
     // Called right after the board has been zoomed to `times` its size; `mostThatFits` when the
     // player asked for more than the screen holds.
     void boardZoomed(int times, bool mostThatFits);
 
-    // True while a reset's notice waits.
-    bool holdsNotice() const { return !heldBack.isEmpty(); }
-
-    // How long the notice of a reset waits for the screen reader to take in the new board.
-    static constexpr std::chrono::milliseconds ResetNoticeDelay { 600 };
+    // True while an answer waits, as AnswerWait decides.
+    bool holdsNotice() const { return wait.holds(); }
 
     // What tells whether a screen reader listens: the platform, unless a test stands in for it.
     using ListeningCheck = bool (*)();
@@ -50,8 +48,9 @@ signals:
     void announced(const QString &message);
 
 private:
-    // Speaks what a reset held back, if anything, then `message`, if not empty.
-    void say(const QString &message);
+    // Speaks `answer` to a press that changed `redescribed` descriptions, or holds it, as
+    // AnswerWait decides.
+    void say(const std::string &answer, int redescribed);
     void speak(const QString &message);
     QString shownScore() const;
 
@@ -60,7 +59,7 @@ private:
     const QLabel *scoreLabel;
     QWidget *window;
     ListeningCheck listening = &QAccessible::isActive;
-    QString heldBack;
+    AnswerWait wait;
     QTimer holdTimer;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     AnnouncementBar *bar = nullptr;

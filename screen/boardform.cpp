@@ -12,9 +12,12 @@
 
 #include <QAccessibleWidget>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShortcut>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,36 +75,41 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
         control->setCoveredMargins(QMargins(0, 0, 0, 1));
         connect(control, &FlatButton::clicked, this, [this, button] {
             const int stepBefore = rules.step();
+            redescribed.reset();
             rules.boardPress(button);
-            speech->boardPressed(button, stepBefore);
+            speech->boardPressed(button, stepBefore, static_cast<int>(redescribed.count()));
         });
-        board[static_cast<std::size_t>(button - 1)] = control;
+        controls[static_cast<std::size_t>(button - 1)] = control;
         describeBoardButton(button);
     }
 
-    hint = new FlatButton(QStringLiteral("Hint"), this);
-    hint->setObjectName(QStringLiteral("AFButton67"));
-    hint->setGeometry(0, BottomRowTop, 33, 14);
-    hint->setAccessibleDescription(tr("Shows the initial of the book that is due, for one point (H)"));
-    connect(hint, &FlatButton::clicked, this, [this] {
+    auto *hintButton = new FlatButton(QStringLiteral("Hint"), this);
+    hintButton->setObjectName(QStringLiteral("AFButton67"));
+    hintButton->setGeometry(0, BottomRowTop, 33, 14);
+    hintButton->setAccessibleDescription(tr("Shows the initial of the book that is due, for one point (H)"));
+    connect(hintButton, &FlatButton::clicked, this, [this] {
         rules.hintPress();
         speech->hintPressed();
     });
+    controls[ArrowMap::HintControl - 1] = hintButton;
 
-    hintText = new CaptionLabel(QStringLiteral("?"), Qt::AlignHCenter, this);
-    hintText->setObjectName(QStringLiteral("AFLabel1"));
-    hintText->setGeometry(40, BottomRowTop, 17, 17);
-    hintText->setCoveredMargins(QMargins(0, 0, 0, 1));
-    hintText->setAccessibleDescription(tr("Hint"));
+    auto *hintLabel = new CaptionLabel(QStringLiteral("?"), Qt::AlignHCenter, this);
+    hintLabel->setObjectName(QStringLiteral("AFLabel1"));
+    hintLabel->setGeometry(40, BottomRowTop, 17, 17);
+    hintLabel->setCoveredMargins(QMargins(0, 0, 0, 1));
+    hintLabel->setAccessibleDescription(tr("Hint"));
+    labels[0] = hintLabel;
 
-    reset = new FlatButton(QStringLiteral("Reset"), this);
-    reset->setObjectName(QStringLiteral("Reset"));
-    reset->setGeometry(72, BottomRowTop, 33, 14);
-    reset->setAccessibleDescription(tr("Starts a new game (Ctrl+R)"));
-    connect(reset, &FlatButton::clicked, this, [this] {
+    auto *resetButton = new FlatButton(QStringLiteral("Reset"), this);
+    resetButton->setObjectName(QStringLiteral("Reset"));
+    resetButton->setGeometry(72, BottomRowTop, 33, 14);
+    resetButton->setAccessibleDescription(tr("Starts a new game (Ctrl+R)"));
+    connect(resetButton, &FlatButton::clicked, this, [this] {
+        redescribed.reset();
         rules.resetPress();
-        speech->resetPressed();
+        speech->resetPressed(static_cast<int>(redescribed.count()));
     });
+    controls[ArrowMap::ResetControl - 1] = resetButton;
 
     auto *scoreCaption = new CaptionLabel(QStringLiteral("Score:"), Qt::AlignLeft, this);
     scoreCaption->setObjectName(QStringLiteral("AFLabel2"));
@@ -109,14 +117,15 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
     // The score label, made next, lies over its last column.
     scoreCaption->setCoveredMargins(QMargins(0, 0, 1, 1));
 
-    scoreText = new CaptionLabel(QStringLiteral("0"), Qt::AlignLeft, this);
-    scoreText->setObjectName(QStringLiteral("AFLabel3"));
-    scoreText->setGeometry(136, BottomRowTop, 25, 17);
+    auto *scoreLabel = new CaptionLabel(QStringLiteral("0"), Qt::AlignLeft, this);
+    scoreLabel->setObjectName(QStringLiteral("AFLabel3"));
+    scoreLabel->setGeometry(136, BottomRowTop, 25, 17);
     // It reaches one pixel past the window's right and bottom edges.
-    scoreText->setCoveredMargins(QMargins(0, 0, 1, 1));
-    scoreText->setAccessibleDescription(tr("Score"));
+    scoreLabel->setCoveredMargins(QMargins(0, 0, 1, 1));
+    scoreLabel->setAccessibleDescription(tr("Score"));
+    labels[1] = scoreLabel;
 
-    speech = new Announcer(rules, hintText, scoreText, this);
+    speech = new Announcer(rules, hintLabel, scoreLabel, this);
 
     // Last, so that it lies above every control it marks.
     ring = new FocusRing(this);
@@ -125,9 +134,9 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
 
     // Reset takes a modifier, so that a stray key cannot wipe a game.
     auto *hintKey = new QShortcut(QKeySequence(Qt::Key_H), this);
-    connect(hintKey, &QShortcut::activated, hint, &FlatButton::click);
+    connect(hintKey, &QShortcut::activated, hintButton, &FlatButton::click);
     auto *resetKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
-    connect(resetKey, &QShortcut::activated, reset, &FlatButton::click);
+    connect(resetKey, &QShortcut::activated, resetButton, &FlatButton::click);
     // Only a screen reader answers it; the game does not change.
     auto *scoreKey = new QShortcut(QKeySequence(Qt::Key_S), this);
     connect(scoreKey, &QShortcut::activated, speech, &Announcer::scoreAsked);
@@ -155,7 +164,18 @@ void BoardForm::showCentred()
 
 FlatButton *BoardForm::boardButton(int button) const
 {
-    return BookTable::isBoardButton(button) ? board[static_cast<std::size_t>(button - 1)] : nullptr;
+    return BookTable::isBoardButton(button) ? control(button) : nullptr;
+}
+
+FlatButton *BoardForm::control(int number) const
+{
+    return number >= 1 && number <= ArrowMap::ControlCount ? controls[static_cast<std::size_t>(number - 1)]
+                                                           : nullptr;
+}
+
+CaptionLabel *BoardForm::label(BoardLabel which) const
+{
+    return labels[which == BoardLabel::AFLabel1 ? 0 : 1];
 }
 
 std::string BoardForm::boardText(int button) const
@@ -182,14 +202,13 @@ void BoardForm::setBoardFillColor(int button, Color color)
 
 void BoardForm::setLabelText(BoardLabel label, std::string_view text)
 {
-    (label == BoardLabel::AFLabel1 ? hintText : scoreText)->setText(fromAscii(text));
+    this->label(label)->setText(fromAscii(text));
 }
 
 QColor BoardForm::toQColor(Color color)
 {
-    // The rules write colours as 0x00BBGGRR.
-    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-        static_cast<int>((color >> 16) & 0xFF));
+    const Rgb drawn = drawnFill(color);
+    return QColor(drawn.red, drawn.green, drawn.blue);
 }
 
 void BoardForm::describeBoardButton(int button)
@@ -200,8 +219,10 @@ void BoardForm::describeBoardButton(int button)
         SpokenAnswers::buttonDescription(button, control->text().toStdString(), placed));
     // Each change is an event a screen reader must fetch and weigh; a reset rewrites every button,
     // mostly with what it already says.
-    if (description != control->accessibleDescription())
+    if (description != control->accessibleDescription()) {
         control->setAccessibleDescription(description);
+        redescribed[static_cast<std::size_t>(button - 1)] = true;
+    }
 }
 
 void BoardForm::addFocusMark(FlatButton *button)
@@ -218,57 +239,17 @@ void BoardForm::addFocusMark(FlatButton *button)
 
 void BoardForm::keyPressEvent(QKeyEvent *event)
 {
+    static const QHash<int, ArrowKey> arrowKeys = { { Qt::Key_Left, ArrowKey::Left },
+        { Qt::Key_Right, ArrowKey::Right }, { Qt::Key_Up, ArrowKey::Up }, { Qt::Key_Down, ArrowKey::Down } };
+    const auto arrow = arrowKeys.constFind(event->key());
+    const auto from = std::ranges::find(controls, focusWidget());
     FlatButton *target = nullptr;
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)
-        target = arrowTarget(focusWidget(), event->key());
+    if ((event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)
+        && arrow != arrowKeys.cend() && from != controls.cend())
+        target = control(arrows.next(static_cast<int>(from - controls.cbegin()) + 1, *arrow));
     if (!target) {
         QWidget::keyPressEvent(event);
         return;
     }
     target->setFocus(Qt::TabFocusReason);
-}
-
-FlatButton *BoardForm::arrowTarget(const QWidget *from, int key)
-{
-    if (from == hint || from == reset) {
-        switch (key) {
-        case Qt::Key_Left:
-            return from == reset ? hint : nullptr;
-        case Qt::Key_Right:
-            return from == hint ? reset : nullptr;
-        case Qt::Key_Up: {
-            // Back to the column it came down from, if that lies above this button.
-            const bool cameFromAbove = from == hint ? columnLeftDown >= 1 && columnLeftDown <= 3
-                                                    : columnLeftDown >= 4 && columnLeftDown <= Columns;
-            const int column = cameFromAbove ? columnLeftDown : (from == hint ? 1 : 4);
-            return boardButton((Rows - 1) * Columns + column);
-        }
-        default:
-            return nullptr;
-        }
-    }
-    int button = 0;
-    for (int candidate = 1; candidate <= BookTable::ButtonCount && !button; ++candidate) {
-        if (boardButton(candidate) == from)
-            button = candidate;
-    }
-    if (!button)
-        return nullptr;
-    const int row = (button - 1) / Columns + 1;
-    const int column = (button - 1) % Columns + 1;
-    switch (key) {
-    case Qt::Key_Left:
-        return column > 1 ? boardButton(button - 1) : nullptr;
-    case Qt::Key_Right:
-        return column < Columns ? boardButton(button + 1) : nullptr;
-    case Qt::Key_Up:
-        return row > 1 ? boardButton(button - Columns) : nullptr;
-    case Qt::Key_Down:
-        if (row < Rows)
-            return boardButton(button + Columns);
-        columnLeftDown = column;
-        return column <= 3 ? hint : reset;
-    default:
-        return nullptr;
-    }
 }

@@ -2,12 +2,15 @@
 // The one window: the board of 66 buttons, Hint, Reset and three labels, wired to the rules.
 #pragma once
 
+#include "arrowmap.h"
 #include "boardscreen.h"
+#include "booktable.h"
 #include "puzzle.h"
 
 #include <QWidget>
 
 #include <array>
+#include <bitset>
 
 class Announcer;
 class CaptionLabel;
@@ -31,10 +34,10 @@ public:
     void showCentred();
 
     FlatButton *boardButton(int button) const;
-    FlatButton *hintButton() const { return hint; }
-    FlatButton *resetButton() const { return reset; }
-    CaptionLabel *hintLabel() const { return hintText; }
-    CaptionLabel *scoreLabel() const { return scoreText; }
+    FlatButton *hintButton() const { return control(ArrowMap::HintControl); }
+    FlatButton *resetButton() const { return control(ArrowMap::ResetControl); }
+    CaptionLabel *hintLabel() const { return label(BoardLabel::AFLabel1); }
+    CaptionLabel *scoreLabel() const { return label(BoardLabel::AFLabel3); }
     const Puzzle &puzzle() const { return rules; }
     const FocusRing *focusRing() const { return ring; }
     Announcer *announcer() const { return speech; }
@@ -51,20 +54,19 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Control `number` as the arrow map numbers them: the board buttons, then Hint and Reset.
+    FlatButton *control(int number) const;
+    CaptionLabel *label(BoardLabel which) const;
     void addFocusMark(FlatButton *button);
     // What a screen reader says of board button `button` beyond its text.
     void describeBoardButton(int button);
-    // The control the focus goes to from `from` with arrow key `key`, or null to stay.
-    FlatButton *arrowTarget(const QWidget *from, int key);
 
-    std::array<FlatButton *, 66> board {};
-    FlatButton *hint = nullptr;
-    FlatButton *reset = nullptr;
-    CaptionLabel *hintText = nullptr;
-    CaptionLabel *scoreText = nullptr;
+    std::array<FlatButton *, ArrowMap::ControlCount> controls {};
+    std::array<CaptionLabel *, 2> labels {};
     FocusRing *ring = nullptr;
     Announcer *speech = nullptr;
-    // The bottom-row column last left downwards, so that Up from Hint or Reset goes back there.
-    int columnLeftDown = 0;
+    ArrowMap arrows;
+    // The board buttons whose descriptions the press being handled has changed.
+    std::bitset<BookTable::ButtonCount> redescribed;
     Puzzle rules { *this };
 };

@@ -16,12 +16,15 @@ source "$ROOT/scripts/xdisplay.sh"
 # and Breeze, dconf, the desktop portal and GNOME's font) and what reads their screenshots (ImageMagick,
 # xprop, tesseract, and rsvg-convert to draw the game's icon that KWin's frame shows), and the
 # desktop the Orca screen reader test plays on (Orca, a window manager, D-Bus, the AT-SPI bus,
-# speech-dispatcher).
+# speech-dispatcher), and the web servers the page is served by in its hosting test (nginx,
+# Apache), with openssl to make its certificate and certutil (libnss3-tools) to have Chromium trust it;
+# strace to see which files the zoom keys write, phoc and grim for the board on Phosh's compositor.
+# Qt's private headers give the zoom Qt's own per-screen scale.
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-base-private-dev qt6-wayland fonts-dejavu-extra dpkg-dev)
 TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin procps dpkg-dev file lintian devscripts clang-format-19 clang-tidy-19
     weston xvfb xdotool mutter kwin-wayland kwin-style-breeze dconf-gsettings-backend xdg-desktop-portal
     xdg-desktop-portal-gnome fonts-cantarell imagemagick x11-utils tesseract-ocr librsvg2-bin orca openbox speech-dispatcher at-spi2-core dbus
-    strace phoc grim)
+    nginx apache2 openssl libnss3-tools strace phoc grim)
 # KWin 6 (Debian 13) draws a window's icon, which is SVG, the game's and the icon theme's alike,
 # only with Qt 6's SVG icon engine, which every Plasma 6 desktop has (and libqt6gui6 recommends);
 # Debian 12 has no such package, and its KWin 5 brings Qt 5's.
@@ -35,7 +38,7 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 nsis zip librsvg2-bin i
 
 # What scripts/release.sh adds: git, to know the commit it makes a release of, and what CPack's
 # Debian package needs (dpkg-shlibdeps and file, for the libraries the game depends on); and what
-# scripts/release-check.sh adds: reprotest, which builds the release twice with a different
+# tests/packaging/release-check.sh adds: reprotest, which builds the release twice with a different
 # environment, faketime for its changed clock, sudo for its other user, diffoscope to compare.
 RELEASE_PACKAGES=(git dpkg-dev file)
 RELEASE_CHECK_PACKAGES=(reprotest faketime sudo diffoscope-minimal)
@@ -99,11 +102,31 @@ ensure_packages() {
     fi
     echo "bookorder: installing ${missing[*]}"
     apt_update "${as_root[@]}"
+    # No package installed here starts a service: the tests start the web servers themselves, on
+    # ports of their own, and a stock nginx or Apache would hold port 80 of the machine from then
+    # on. Debian's maintainer scripts ask policy-rc.d (invoke-rc.d and deb-systemd-invoke alike);
+    # one the machine has already (a container's) is left as it is.
+    local policy=/usr/sbin/policy-rc.d placed=0
+    if [ ! -e "$policy" ]; then
+        printf '#!/bin/sh\n# bookorder: no service starts while its packages install\nexit 101\n' |
+            "${as_root[@]}" tee "$policy" >/dev/null && "${as_root[@]}" chmod 755 "$policy" && placed=1
+    fi
     # Waits for another apt-get that holds the lock, rather than failing at once.
+    local installed=0
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
         --no-install-recommends \
-        "${missing[@]}" >/dev/null ||
+        "${missing[@]}" >/dev/null && installed=1
+    [ $placed = 0 ] || "${as_root[@]}" rm -f "$policy"
+    [ $installed = 1 ] ||
         fail "could not install ${missing[*]}: see apt-get's message above, mend it and run this again"
+    # Nor do the web servers start with the machine: their packages enable them under systemd.
+    if [ -d /run/systemd/system ]; then
+        for package in "${missing[@]}"; do
+            case $package in
+                nginx | apache2) "${as_root[@]}" systemctl disable --now --quiet "$package" || true ;;
+            esac
+        done
+    fi
 }
 
 # Runs "$@" with the flags Debian builds its own packages with in the environment (CMake reads

@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Style and static checks on the project's own C++ files; run by CTest.
+# Style and static checks on the project's own C++ and JavaScript files; run by CTest.
 # Usage: scripts/lint.sh format | scripts/lint.sh tidy BUILD_DIR PAGE_BUILD_DIR
+#        | scripts/lint.sh eslint PAGE_BUILD_DIR
 # (the desktop's build tree, and the web page's, configured by scripts/web.sh)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+if [ "${1:-}" = eslint ]; then
+    page=${2:?usage: scripts/lint.sh eslint PAGE_BUILD_DIR}
+    # Pinned by package-lock.json, with the rules in eslint.config.mjs.
+    [ -x node_modules/.bin/eslint ] || { echo "lint: ESLint not found in node_modules/; install it: npm ci" >&2; exit 1; }
+    # The page's script and worker as the build writes them, besides their sources.
+    built=("$page/site/board.js" "$page/site/sw.js")
+    for file in "${built[@]}"; do
+        [ -f "$file" ] || { echo "lint: $file is missing; build the page first: scripts/web.sh --build-only" >&2; exit 1; }
+    done
+    mapfile -t scripts < <(git ls-files '*.js' '*.mjs')
+    if ! node_modules/.bin/eslint --max-warnings 0 "${scripts[@]}" "${built[@]}"; then
+        echo "lint: ESLint found the faults above; mend them, or, where a rule is wrong for a file, say why in eslint.config.mjs" >&2
+        exit 1
+    fi
+    exit 0
+fi
 
 # One version on every machine, so that one tree gets one verdict: LLVM 19 is in Debian 12 and is
 # Debian 13's own. Each release of clang-format lays some code out differently, and each release
@@ -47,7 +65,7 @@ tidy)
     fi
     ;;
 *)
-    echo "usage: scripts/lint.sh format | scripts/lint.sh tidy BUILD_DIR" >&2
+    echo "usage: scripts/lint.sh format | scripts/lint.sh tidy BUILD_DIR PAGE_BUILD_DIR | scripts/lint.sh eslint PAGE_BUILD_DIR" >&2
     exit 2
     ;;
 esac

@@ -133,7 +133,7 @@ game=$out/game
 if [ ! -f "$game/CMakeCache.txt" ]; then
     # The same optimisation as the Linux build; the release strips the debugging symbols.
     qt_cmake "$qt" -S "$ROOT" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOOKORDER_WERROR=ON \
-        "-DCMAKE_CROSSCOMPILING_EMULATOR=$ROOT/windows/wine-test.sh;$WINEPREFIX;$qt/bin:$mingw_dlls" \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$ROOT/tests/windows/wine-test.sh;$WINEPREFIX;$qt/bin:$mingw_dlls" \
         "-DBOOKORDER_QT_NOTICES=$qt/notices" "-DBOOKORDER_RELEASE_DIR=$out" >"$out/game-configure.log" 2>&1 || {
         cat "$out/game-configure.log" >&2
         fail "configuring the Windows build in $game failed (see above); remove $game and try again"
@@ -179,7 +179,7 @@ HOME=$wine_home ctest --test-dir "$game" --output-on-failure -j "$jobs" ||
 
 # --- The release: installer and zip, then the installer's game, played and removed.
 cmake --build "$game" --target windows_release || fail "making the installer and the zip failed (see above)"
-"$ROOT/windows/check_installer.sh" "$game" "$ROOT/build/app/bookorder" "$out/installer-check" ||
+"$ROOT/tests/windows/check_installer.sh" "$game" "$ROOT/build/app/bookorder" "$out/installer-check" ||
     fail "the installer check failed (see above)"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$game/CMakeCache.txt")

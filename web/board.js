@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Wires the page's buttons and keys to the rules compiled from C++, and moves the focus over the
-// board with the arrow keys as the desktop does.
+// board with the arrow keys by the rules' walk, as the desktop does.
 "use strict";
 
 (() => {
     const Columns = 6;
     const Rows = 11;
     const form = document.getElementById("BoardForm");
-    const boardButton = (button) => document.getElementById("AFButton" + button);
-    const hint = document.getElementById("AFButton67");
-    const reset = document.getElementById("Reset");
+    const hintButton = document.getElementById("AFButton67");
+    const resetButton = document.getElementById("Reset");
 
     // The page opens with the focus on the board, so that a screen reader starts in the game
     // rather than reading the page aloud (Orca leaves a toolbar that has the focus in its focus
@@ -38,59 +37,37 @@
     };
 
     // One listener for the whole form: the page puts a new button in the place of a focused one
-    // whose book changes (see domboard.cpp), and a listener on the old one would be lost.
+    // whose book changes (see domboard.js), and a listener on the old one would be lost.
     form.addEventListener("click", (event) => {
         const control = event.target.closest("button");
         const button = boardNumber(control);
         if (button)
             press((rules) => rules._boardPress(button));
-        else if (control === hint)
+        else if (control === hintButton)
             press((rules) => rules._hintPress());
-        else if (control === reset)
+        else if (control === resetButton)
             press((rules) => rules._resetPress());
     });
 
+    // The arrow keys' walk is the rules', which the build writes ahead of this script as
+    // ArrowMoves and ArrowColumns (web/arrowmovewriter.cpp says how). Its controls are the board
+    // buttons, Hint (67) and Reset (68); its keys these.
+    const ArrowKeys = ["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown"];
+    const controlNumber = (element) => (element === hintButton ? 67 : element === resetButton ? 68 : boardNumber(element));
     // The bottom-row column last left downwards, so that Up from Hint or Reset goes back there.
     let columnLeftDown = 0;
 
     // The control the focus goes to from `from` with arrow key `key`, or null to stay.
     const arrowTarget = (from, key) => {
-        if (from === hint || from === reset) {
-            switch (key) {
-            case "ArrowLeft":
-                return from === reset ? hint : null;
-            case "ArrowRight":
-                return from === hint ? reset : null;
-            case "ArrowUp": {
-                const cameFromAbove = from === hint ? columnLeftDown >= 1 && columnLeftDown <= 3
-                                                    : columnLeftDown >= 4 && columnLeftDown <= Columns;
-                const column = cameFromAbove ? columnLeftDown : (from === hint ? 1 : 4);
-                return boardButton((Rows - 1) * Columns + column);
-            }
-            default:
-                return null;
-            }
-        }
-        const button = boardNumber(from);
-        if (!button)
+        const number = controlNumber(from);
+        const at = (columnLeftDown * 68 + number - 1) * 4 + ArrowKeys.indexOf(key);
+        if (!number || !ArrowKeys.includes(key))
             return null;
-        const row = Math.floor((button - 1) / Columns) + 1;
-        const column = ((button - 1) % Columns) + 1;
-        switch (key) {
-        case "ArrowLeft":
-            return column > 1 ? boardButton(button - 1) : null;
-        case "ArrowRight":
-            return column < Columns ? boardButton(button + 1) : null;
-        case "ArrowUp":
-            return row > 1 ? boardButton(button - Columns) : null;
-        case "ArrowDown":
-            if (row < Rows)
-                return boardButton(button + Columns);
-            columnLeftDown = column;
-            return column <= 3 ? hint : reset;
-        default:
+        columnLeftDown = Number(ArrowColumns[at]);
+        if (ArrowMoves[at] === ".")
             return null;
-        }
+        const to = number + ArrowMoves.charCodeAt(at) - 80;
+        return to === 68 ? resetButton : document.getElementById("AFButton" + to);
     };
 
     document.addEventListener("keydown", (event) => {
@@ -106,7 +83,7 @@
                 target.focus();
         } else if (plain && (event.key === "h" || event.key === "H") && !event.repeat) {
             event.preventDefault();
-            hint.click();
+            hintButton.click();
         } else if (plain && (event.key === "s" || event.key === "S") && !event.repeat) {
             // Only a screen reader answers it; the game does not change.
             event.preventDefault();
@@ -117,7 +94,7 @@
             // the game's, not the browser's reload.
             event.preventDefault();
             if (!event.repeat)
-                reset.click();
+                resetButton.click();
         }
     });
 
@@ -168,7 +145,10 @@
     // starting once compiled. A host that serves it with another type still sends the same bytes.
     // It is compiled from the moment this script runs, while the board is painted, and only
     // started once it is; what stops it is told when the rules start.
-    const compileRules = () => fetch("bookorder.wasm")
+    // At the address the page names it by, with its digest: a worker then gives the bytes of the
+    // page's own build.
+    const rulesAddress = document.querySelector('link[rel="preload"][as="fetch"]')?.getAttribute("href") || "bookorder.wasm";
+    const compileRules = () => fetch(rulesAddress)
         .then((response) => {
             if (!response.ok)
                 throw new Error(`bookorder.wasm: ${response.status}`);
@@ -240,9 +220,12 @@
         const kept = takeKeptGame();
         if (!kept)
             return;
-        rules.savedGame = kept.game;
-        const resumed = rules._resumeGame() === 1;
-        delete rules.savedGame;
+        // UTF-8 takes at most three bytes for each of a text's UTF-16 units.
+        const bytes = kept.game.length * 3 + 1;
+        const room = rules._resumeRoom(bytes);
+        if (room)
+            rules.stringToUTF8(kept.game, room, bytes);
+        const resumed = room !== 0 && rules._resumeGame(room) === 1;
         const focused = resumed && kept.focus ? document.getElementById(kept.focus) : null;
         if (focused && form.contains(focused))
             focused.focus({ preventScroll: true, focusVisible: kept.marked === true });

@@ -4,136 +4,22 @@
 #include "domboard.h"
 
 #include "booktable.h"
-#include "puzzle.h"
 #include "spokenanswers.h"
 
-#include <emscripten/emscripten.h>
-
 #include <array>
+#include <utility>
 
-// The page's side, in plain JavaScript compiled into the glue: no eval, which the page's policy
-// forbids.
-// clang-format off
-EM_JS(int, domReadText, (const char *id, char *out, int capacity), {
-    return stringToUTF8(document.getElementById(UTF8ToString(id)).textContent, out, capacity);
-});
-
-EM_JS(void, domWriteLabel, (const char *id, const char *text, int length), {
-    const element = document.getElementById(UTF8ToString(id));
-    element.textContent = UTF8ToString(text, length);
-    // A caption too wide for its control shrinks a board pixel at a time, as on the desktop.
-    element.style.fontSize = "";
-    const style = getComputedStyle(element);
-    const room = element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    const caption = document.createRange();
-    caption.selectNodeContents(element);
-    for (let size = 10; size > 5 && caption.getBoundingClientRect().width > room; --size)
-        element.style.fontSize = "calc(var(--px) * " + (size - 1) + ")";
-});
-
-EM_JS(void, domWriteCaption, (const char *id, const char *text, int length), {
-    const button = document.getElementById(UTF8ToString(id));
-    const caption = UTF8ToString(text, length);
-    if (button.textContent === caption)
-        return;
-    if (button !== document.activeElement) {
-        button.textContent = caption;
-        return;
-    }
-    // A screen reader hears a focused button's new name and its new description as two changes,
-    // and some (Orca 48) speak both, naming the book twice. A new button in its place, focused,
-    // is read once, as any focus move is, and looks no different.
-    const fresh = document.createElement("button");
-    fresh.type = "button";
-    fresh.textContent = caption;
-    fresh.style.backgroundColor = button.style.backgroundColor;
-    fresh.toggleAttribute("data-placed", button.hasAttribute("data-placed"));
-    const about = button.getAttribute("aria-describedby");
-    if (about) {
-        button.removeAttribute("aria-describedby");
-        fresh.setAttribute("aria-describedby", about);
-    }
-    const markShown = button.matches(":focus-visible");
-    fresh.id = button.id;
-    button.removeAttribute("id");
-    // The old button leaves the board at once but the page only later: gone in the same update as
-    // the focus move, a screen reader (Orca 48) may take its going first, follow the focus to the
-    // new button silently and then say nothing of it.
-    button.tabIndex = -1;
-    button.style.position = "absolute";
-    button.style.left = "-10000px";
-    button.style.pointerEvents = "none";
-    button.before(fresh);
-    fresh.focus({ preventScroll: true, focusVisible: markShown });
-    setTimeout(() => button.remove(), 500);
-});
-
-EM_JS(void, domWriteFill, (const char *id, int red, int green, int blue, bool placed), {
-    const button = document.getElementById(UTF8ToString(id));
-    button.style.backgroundColor = "rgb(" + red + ", " + green + ", " + blue + ")";
-    // A contrast theme puts its own colours in place of the fill; the style sheet shows a placed
-    // slot in the theme's colours by this mark.
-    button.toggleAttribute("data-placed", placed);
-});
-
-EM_JS(bool, domIsFilled, (const char *id, int red, int green, int blue), {
-    return document.getElementById(UTF8ToString(id)).style.backgroundColor
-        === "rgb(" + red + ", " + green + ", " + blue + ")";
-});
-
-EM_JS(void, domDescribe, (const char *id, const char *text, int length), {
-    const button = document.getElementById(UTF8ToString(id));
-    const aboutId = button.id + "-about";
-    let about = document.getElementById(aboutId);
-    const first = !about;
-    if (first) {
-        about = document.createElement("span");
-        about.id = aboutId;
-        document.getElementById("Descriptions").appendChild(about);
-        button.setAttribute("aria-describedby", aboutId);
-    }
-    const description = UTF8ToString(text, length);
-    // Each change is an event a screen reader must weigh; a reset rewrites every button, mostly
-    // with what it already says.
-    if (about.textContent !== description) {
-        about.textContent = description;
-        if (!first) {
-            Module.redescribed = Module.redescribed || new Set();
-            Module.redescribed.add(button.id);
-        }
-    }
-});
-
-EM_JS(void, domAnnounce, (const char *text, int length), {
-    const region = document.getElementById("Answer");
-    const say = (answer) => {
-        // A screen reader drops a live text equal to the last one: a repeat gets a trailing
-        // no-break space, every other time, which it does not speak.
-        if (region.textContent === answer)
-            answer += String.fromCharCode(160);
-        region.textContent = answer;
-    };
-    let answer = UTF8ToString(text, length);
-    // An answer still held leads the next one, so that the order holds.
-    const held = Module.heldAnswer;
-    if (held) {
-        clearTimeout(held.timer);
-        Module.heldAnswer = null;
-        answer = held.answer + " " + answer;
-    }
-    // Orca drops a live text that comes while it works through many changed buttons (a reset
-    // after a long game rewrites most of the board): after a press that changed more buttons
-    // than a move does (two), the answer waits 600 ms, as on the desktop, or until the next
-    // answer.
-    const busy = Module.redescribed !== undefined && Module.redescribed.size > 2;
-    Module.redescribed = new Set();
-    if (!busy) {
-        say(answer);
-        return;
-    }
-    Module.heldAnswer = { answer, timer: setTimeout(() => { Module.heldAnswer = null; say(answer); }, 600) };
-});
-// clang-format on
+// The page's side, in domboard.js, which the link puts into the glue.
+extern "C" {
+int domReadText(const char *id, char *out, int capacity);
+void domWriteLabel(const char *id, const char *text, int length);
+void domWriteCaption(const char *id, const char *text, int length);
+void domWriteFill(const char *id, int red, int green, int blue, bool placed);
+bool domIsFilled(const char *id, int red, int green, int blue);
+bool domDescribe(const char *id, const char *text, int length);
+void domAnnounce(const char *text, int length);
+void domHoldAnswer(int milliseconds);
+}
 
 namespace {
 
@@ -145,22 +31,6 @@ std::string buttonId(int button)
 const char *labelId(BoardLabel label)
 {
     return label == BoardLabel::AFLabel1 ? "AFLabel1" : "AFLabel3";
-}
-
-// Colours are written 0x00BBGGRR.
-int red(Color color)
-{
-    return static_cast<int>(color & 0xFFU);
-}
-
-int green(Color color)
-{
-    return static_cast<int>((color >> 8U) & 0xFFU);
-}
-
-int blue(Color color)
-{
-    return static_cast<int>((color >> 16U) & 0xFFU);
 }
 
 std::string readText(const char *id)
@@ -192,7 +62,8 @@ void DomBoard::setBoardFillColor(int button, Color color)
 {
     if (!BookTable::isBoardButton(button))
         return;
-    domWriteFill(buttonId(button).c_str(), red(color), green(color), blue(color), color == FilledColor);
+    const Rgb drawn = drawnFill(color);
+    domWriteFill(buttonId(button).c_str(), drawn.red, drawn.green, drawn.blue, color == FilledColor);
     describeBoardButton(button);
 }
 
@@ -209,7 +80,8 @@ std::string DomBoard::labelText(BoardLabel label) const
 
 bool DomBoard::isPlaced(int button) const
 {
-    return domIsFilled(buttonId(button).c_str(), red(FilledColor), green(FilledColor), blue(FilledColor));
+    const Rgb filled = drawnFill(FilledColor);
+    return domIsFilled(buttonId(button).c_str(), filled.red, filled.green, filled.blue);
 }
 
 void DomBoard::describeBoardButton(int button)
@@ -217,10 +89,25 @@ void DomBoard::describeBoardButton(int button)
     const std::string id = buttonId(button);
     const std::string description
         = SpokenAnswers::buttonDescription(button, readText(id.c_str()), isPlaced(button));
-    domDescribe(id.c_str(), description.data(), static_cast<int>(description.size()));
+    if (domDescribe(id.c_str(), description.data(), static_cast<int>(description.size())))
+        redescribed[static_cast<std::size_t>(button - 1)] = true;
 }
 
-void DomBoard::announce(std::string_view answer)
+void DomBoard::announce(const std::string &answer)
 {
-    domAnnounce(answer.data(), static_cast<int>(answer.size()));
+    int changed = 0;
+    for (bool &button : redescribed)
+        changed += std::exchange(button, false) ? 1 : 0;
+    const std::string message = wait.answer(answer, changed);
+    if (wait.holds())
+        domHoldAnswer(static_cast<int>(AnswerWait::HoldTime.count()));
+    if (!message.empty())
+        domAnnounce(message.data(), static_cast<int>(message.size()));
+}
+
+void DomBoard::answerDue()
+{
+    const std::string held = wait.release();
+    if (!held.empty())
+        domAnnounce(held.data(), static_cast<int>(held.size()));
 }

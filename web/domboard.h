@@ -2,8 +2,10 @@
 // The page's board: the screen operations on the page's own HTML buttons and labels.
 #pragma once
 
+#include "answerwait.h"
 #include "boardscreen.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,15 @@ public:
     bool isPlaced(int button) const;
     // Gives board button `button` (1 to 66) what a screen reader says of it beyond its text.
     void describeBoardButton(int button);
-    // Hands `answer` to the page's live region, for a screen reader to say.
-    static void announce(std::string_view answer);
+    // Hands `answer` to the page's live region, for a screen reader to say, at once or once the
+    // buttons that the press redescribed have been taken in, as AnswerWait decides.
+    void announce(const std::string &answer);
+    // The page's timer for a held answer has run out.
+    void answerDue();
+
+private:
+    // The board buttons whose descriptions changed since the last answer: the press being
+    // answered. Counted by hand: std::bitset's count costs the page half a KiB.
+    std::array<bool, 66> redescribed {};
+    AnswerWait wait;
 };

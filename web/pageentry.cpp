@@ -5,14 +5,8 @@
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <cstring>
 #include <string>
-
-// The game the page kept for its tab, which it hands over as Module.savedGame.
-// clang-format off
-EM_JS(int, pageSavedGame, (char *out, int capacity), {
-    return stringToUTF8(String(Module.savedGame || ""), out, capacity);
-});
-// clang-format on
 
 namespace {
 
@@ -52,6 +46,12 @@ EMSCRIPTEN_KEEPALIVE void scoreAsked()
     game().scoreAsked();
 }
 
+// Called by the page's timer for a held answer (domboard.js).
+EMSCRIPTEN_KEEPALIVE void answerDue()
+{
+    game().answerDue();
+}
+
 // The game as it stands, for the page to keep; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char *savedGame()
 {
@@ -60,15 +60,20 @@ EMSCRIPTEN_KEEPALIVE const char *savedGame()
     return saved.c_str();
 }
 
-// Takes up the game the page kept; 0 where it holds none, and the game goes on as it was.
-EMSCRIPTEN_KEEPALIVE int resumeGame()
+// Room for the page to write a kept game of `bytes` bytes into, its end included, for resumeGame;
+// null for a text longer than any game this page keeps.
+EMSCRIPTEN_KEEPALIVE char *resumeRoom(int bytes)
 {
-    // A saved game is well under this; a longer text is cut, and so refused.
-    std::array<char, 2048> saved {};
-    const int length = pageSavedGame(saved.data(), static_cast<int>(saved.size()));
-    if (length <= 0 || length >= static_cast<int>(saved.size()) - 1)
+    static std::array<char, 2048> room {};
+    return bytes > 0 && bytes <= static_cast<int>(room.size()) ? room.data() : nullptr;
+}
+
+// Takes up `saved`, the game the page kept; 0 where it holds none, and the game goes on as it was.
+EMSCRIPTEN_KEEPALIVE int resumeGame(const char *saved)
+{
+    if (!saved)
         return 0;
-    return game().resume(std::string_view(saved.data(), static_cast<std::size_t>(length))) ? 1 : 0;
+    return game().resume(std::string_view(saved, std::strlen(saved))) ? 1 : 0;
 }
 
 } // extern "C"

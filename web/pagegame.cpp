@@ -58,24 +58,29 @@ void PageGame::boardPress(int button)
     const std::string answer
         = SpokenAnswers::boardPress(button, stepBefore, rules.step(), board.labelText(BoardLabel::AFLabel3));
     if (!answer.empty())
-        DomBoard::announce(answer);
+        board.announce(answer);
 }
 
 void PageGame::hintPress()
 {
     rules.hintPress();
-    DomBoard::announce(SpokenAnswers::hintPress(rules.step(), board.labelText(BoardLabel::AFLabel1)));
+    board.announce(SpokenAnswers::hintPress(rules.step(), board.labelText(BoardLabel::AFLabel1)));
 }
 
 void PageGame::resetPress()
 {
     rules.resetPress();
-    DomBoard::announce(SpokenAnswers::resetPress(board.labelText(BoardLabel::AFLabel3)));
+    board.announce(SpokenAnswers::resetPress(board.labelText(BoardLabel::AFLabel3)));
 }
 
 void PageGame::scoreAsked()
 {
-    DomBoard::announce(SpokenAnswers::scoreAsked(rules.step(), board.labelText(BoardLabel::AFLabel3)));
+    board.announce(SpokenAnswers::scoreAsked(rules.step(), board.labelText(BoardLabel::AFLabel3)));
+}
+
+void PageGame::answerDue()
+{
+    board.answerDue();
 }
 
 std::string PageGame::saved() const

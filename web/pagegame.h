@@ -18,6 +18,8 @@ public:
     void resetPress();
     // The score and how far the board has come, asked for by the player; the game does not change.
     void scoreAsked();
+    // The page's timer for a held answer has run out: it is said now.
+    void answerDue();
 
     // The game as it stands, as text the page keeps for its tab: what the page's board shows and
     // the rules' own state, read from each.

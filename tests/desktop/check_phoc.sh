@@ -13,7 +13,7 @@ for tool in phoc grim Xvfb identify; do
 done
 work=$(mktemp -d)
 pids=()
-source "$(dirname "${BASH_SOURCE[0]}")/../stopprocesses.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/stopprocesses.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xdisplay.sh"
 cleanup() {
     stop_processes "${pids[@]}"

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs the real binary as a terminal user would: --help, --version, mistakes, Qt's own options,
+# and no display or a display that does not answer. Usage: check_commandline.sh BINARY VERSION
+set -uo pipefail
+binary=$1 version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xdisplay.sh"
+failures=0
+
+# Runs the binary with "$@" and no display of any kind; sets status, out and err.
+run() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    out=$(cat "$work/out") err=$(cat "$work/err")
+}
+
+fail() {
+    printf 'FAIL: %s\n  status %s\n  stdout: %s\n  stderr: %s\n' "$1" "$status" "$out" "$err" >&2
+    failures=$((failures + 1))
+}
+
+lines() { [ -z "$1" ] && echo 0 || printf '%s\n' "$1" | wc -l; }
+
+run "$binary" --help
+{ [ $status = 0 ] && [[ $out == "Usage: bookorder "* ]] && [[ $out == *"Ctrl+R"* ]] && [ -z "$err" ]; } ||
+    fail "--help prints its usage and keys on stdout and exits 0, without a display"
+
+run "$binary" --version
+{ [ $status = 0 ] && [ "$(head -n 1 "$work/out")" = "bookorder $version" ] && [ -z "$err" ]; } ||
+    fail "--version prints 'bookorder $version' and exits 0"
+
+run "$binary" --help
+[[ $out == *"--zoom=N"* ]] && [[ $out == *"Ctrl+Plus"* ]] || fail "--help names --zoom and the zoom keys"
+
+for times in 0 two -2; do
+    run "$binary" --zoom "$times"
+    { [ $status = 2 ] && [ -z "$out" ] && [ "$(lines "$err")" = 1 ] && [[ $err == *"--zoom"*"'$times'"*"--help"* ]]; } ||
+        fail "--zoom $times: one line on stderr naming the value and pointing to --help, status 2"
+done
+
+for mistake in --no-such-option -q stray; do
+    run "$binary" "$mistake"
+    { [ $status = 2 ] && [ -z "$out" ] && [ "$(lines "$err")" = 1 ] && [[ $err == *"'$mistake'"*"--help"* ]]; } ||
+        fail "$mistake: one line on stderr naming it and pointing to --help, status 2"
+done
+
+run "$binary"
+{ [ $status = 1 ] && [ -z "$out" ] && [ "$(lines "$err")" = 1 ] && [[ $err == *"no display is set"* ]]; } ||
+    fail "with no display: one line saying so, status 1 (not an abort)"
+
+# A display number nobody serves, on any socket.
+number=$(unserved_x_display 200)
+run env DISPLAY=":$number" "$binary"
+{ [ $status = 1 ] && [ -z "$out" ] && [ "$(lines "$err")" = 1 ] && [[ $err == *"':$number'"*"does not answer"* ]]; } ||
+    fail "with a display that does not answer: one line saying so, status 1 (not an abort)"
+
+# Qt's own options still reach Qt: the game runs off screen until it is stopped.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+run timeout 3 "$binary" -platform offscreen -style fusion -reverse -qwindowtitle Books
+{ [ $status = 124 ] && [ -z "$out" ] && [ -z "$err" ]; } ||
+    fail "-platform offscreen -style fusion -reverse -qwindowtitle: the game runs and prints nothing"
+
+[ $failures = 0 ] && echo "command line: all checks passed"
+exit $((failures > 0))

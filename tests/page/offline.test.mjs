@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page offline: after one visit it loads and plays with the server gone and the network cut,
+// and after a rebuild with a changed file the next visit gets the new file, online and offline.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import {
+    launchChromium, startServer, siteFolder, openPage, gotoBoard, Oracle, settledBoard, clickOn, workerInCharge,
+    rebuildSite, rebuildMark, onlyCache, siteVersion,
+} from './harness.mjs';
+
+let browser;
+const servers = [];
+const folders = [];
+before(async () => {
+    browser = await launchChromium();
+});
+after(async () => {
+    await browser?.close();
+    for (const server of servers)
+        await server.stopped();
+    for (const folder of folders)
+        rmSync(folder, { recursive: true, force: true });
+});
+
+// A copy of the site on a server of its own, free to change and to stop.
+async function servedCopy() {
+    const folder = mkdtempSync(join(tmpdir(), 'bookorder-site-'));
+    folders.push(folder);
+    cpSync(siteFolder(), folder, { recursive: true });
+    const server = await startServer(folder);
+    servers.push(server);
+    return { folder, server };
+}
+
+async function playsAMove(page) {
+    const oracle = await Oracle.start('--rules');
+    try {
+        const button = oracle.board.due;
+        await clickOn(page, `AFButton${button}`);
+        const differences = await settledBoard(page, await oracle.apply({ kind: 'press', button }));
+        assert.deepEqual(differences, [], 'a move offline');
+    } finally {
+        oracle.stop();
+    }
+}
+
+test('after one visit the page loads and plays a move with the server stopped and the network cut', async () => {
+    const { server } = await servedCopy();
+    const { context, page, close } = await openPage(browser);
+    try {
+        await gotoBoard(page, server.url);
+        const claimed = await workerInCharge(page);
+        await server.stopped();
+        await context.setOffline(true);
+        await page.reload();
+        await page.waitForSelector('#BoardForm[data-ready]', { timeout: 10000 });
+        await playsAMove(page);
+        // A visit in a new tab as well, not only a reload.
+        const tab = await context.newPage();
+        await gotoBoard(tab, server.url);
+        console.log(`offline: the worker ${claimed ? 'took control on the first visit' : 'controlled the page after one reload'}; the page loaded and played offline`);
+    } finally {
+        await close();
+    }
+});
+
+test('after a rebuild with a changed file the next visit gets it, and offline too', async () => {
+    const { folder, server } = await servedCopy();
+    const { context, page, close } = await openPage(browser);
+    const mark = () => rebuildMark(page);
+    try {
+        await gotoBoard(page, server.url);
+        await workerInCharge(page);
+        assert.equal(await mark(), '', 'the unchanged script already sets the mark');
+        const previous = siteVersion(folder);
+
+        const version = rebuildSite(folder);
+        assert.notEqual(version, previous, 'the stamp did not change with the file');
+
+        await gotoBoard(page, server.url);
+        assert.equal(await mark(), 'changed', 'the next visit after the rebuild still had the old board.js');
+
+        // The new worker replaces the old one and its cache, so that offline, too, the new file is served.
+        await onlyCache(page, version, 10000);
+        await server.stopped();
+        await context.setOffline(true);
+        await gotoBoard(page, server.url);
+        assert.equal(await mark(), 'changed', 'offline after the rebuild, the old board.js came back');
+        console.log(`rebuild: the next visit got the changed board.js; the worker's cache became ${version} alone, and served it offline`);
+    } finally {
+        await close();
+    }
+});
