@@ -165,9 +165,17 @@ pids+=("$xvfb_pid")
 export DISPLAY=$xvfb_display
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
+# Until openbox manages the screen, a window would open unframed.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
 printf '[General]\nzoom=3\n' >"$settings"
 start_game
-sleep 0.5
+for _ in $(seq 50); do
+    xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && [ "$(window_size)" = 320x320 ] && break
+    sleep 0.1
+done
 echo "opened: $(window_size), frame $(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //')"
 [ "$(window_size)" = 320x320 ] ||
     fail "the kept step 3 (480 and a frame on a 500-pixel screen) opens at 320x320, xwininfo says $(window_size)"
