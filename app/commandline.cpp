@@ -47,6 +47,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOption(help);
     parser.addOption(version);
+    const QCommandLineOption zoom(QStringLiteral("zoom"), QString(), QStringLiteral("times"));
+    parser.addOption(zoom);
     for (const char *name : QtValueOptions)
         parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
     for (const char *name : QtFlagOptions)
@@ -67,6 +69,21 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         line.text = versionText();
     } else {
         line.platformName = parser.value(QStringLiteral("platform"));
+        if (parser.isSet(zoom)) {
+            // The last one given, as with every option; the screen may still cut it down.
+            const QString times = parser.value(zoom);
+            bool whole = false;
+            const int step = times.toInt(&whole);
+            if (!whole || step < 1 || times.startsWith(QLatin1Char('+'))) {
+                line.asked = Request::Refused;
+                line.text
+                    = QStringLiteral("bookorder: '--zoom' takes a whole number from 1 up, not '%1' (see "
+                                     "'bookorder --help')\n")
+                          .arg(times);
+                return line;
+            }
+            line.zoomStep = step;
+        }
     }
     return line;
 }
@@ -90,10 +107,15 @@ QString CommandLine::helpText()
         "  H               hint\n"
         "  Ctrl+R          reset\n"
         "  S               with a screen reader: hear the score and how many books are placed\n"
+        "  Ctrl+Plus       a larger board, by whole steps, as far as the screen holds it\n"
+        "  Ctrl+Minus      a smaller board\n"
+        "  Ctrl+0          the board at its own size\n"
         "\n"
         "Options:\n"
         "  -h, --help      show this help and exit\n"
         "      --version   show the version and exit\n"
+        "      --zoom=N    open the board at N times its size (1, 2, 3, ...), as far as the\n"
+        "                  screen holds it; the zoom keys' last choice is kept otherwise\n"
         "Qt's standard options (-platform, -style, -reverse, ...) are accepted too.\n"
         "\n"
         "Exit status: 0 when the window is closed, 1 when no window can be opened,\n"

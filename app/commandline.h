@@ -16,6 +16,8 @@ public:
     Request request() const { return asked; }
     // For Play, the window system Qt was told to use with -platform, or an empty text.
     QString platform() const { return platformName; }
+    // For Play, the board's zoom step asked for with --zoom (1 for the board's own size), or 0.
+    int zoom() const { return zoomStep; }
     // For Help and Version the text for standard output; for Refused the one line for standard
     // error. Each ends in a newline.
     QString output() const { return text; }
@@ -28,5 +30,6 @@ public:
 private:
     Request asked = Request::Play;
     QString platformName;
+    int zoomStep = 0;
     QString text;
 };

@@ -2,6 +2,7 @@
 // Book Order: answers --help and --version, or opens the board window and runs until it is
 // closed.
 #include "boardform.h"
+#include "boardzoom.h"
 #include "colorschemewatcher.h"
 #include "commandline.h"
 #include "platformchoice.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -32,8 +34,8 @@ int main(int argc, char *argv[])
     }
 
     // Read by QApplication, and by the guard should no display answer.
-    const QString platform
-        = PlatformChoice::platformFor(PlatformChoice::Session::current(commandLine.platform()));
+    const PlatformChoice::Session session = PlatformChoice::Session::current(commandLine.platform());
+    const QString platform = PlatformChoice::platformFor(session);
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
     WindowSystemGuard guard(commandLine.platform());
@@ -54,7 +56,17 @@ int main(int argc, char *argv[])
         form.setColorScheme(scheme);
         ColorSchemeWatcher::matchTitleBar(&form, scheme);
     });
-    form.showCentred();
+    BoardZoom zoom(&form);
+    // The player's word on this start, then the zoom keys' last choice, then on a phone the
+    // screen's width, else the board's own size.
+    int step = commandLine.zoom();
+    if (!step)
+        step = BoardZoom::keptStep();
+    const bool phone = PlatformChoice::isPhoneShell(session);
+    if (!step && phone)
+        step = BoardZoom::largestStepAcross(QGuiApplication::primaryScreen());
+    zoom.setFillsScreen(phone);
+    zoom.showCentred(std::max(step, 1));
     ColorSchemeWatcher::matchTitleBar(&form, form.colorScheme());
     return QApplication::exec();
 }

@@ -3,7 +3,9 @@
 // "Book Order" and minimize and maximize boxes; through XWayland mutter draws the frame, and it
 // draws the window as fixed: the whole title and a close box. Qt 6.8 brings a GNOME frame of its
 // own that does the same, and KDE Plasma frames both paths alike, so only GNOME with an older Qt
-// is sent through XWayland, as Qt 5 did.
+// is sent through XWayland, as Qt 5 did. Phosh names itself GNOME too, but draws no frame and
+// scales its outputs by 2 or more: there only the native path is sharp, as XWayland's windows are
+// blown up from one pixel per point.
 #include "platformchoice.h"
 
 #include <QLibraryInfo>
@@ -16,14 +18,19 @@ namespace {
 // The first Qt whose Wayland plugin frames a window as GNOME does.
 const QVersionNumber AdwaitaFrameQt(6, 8);
 
-bool isGnome(const QString &currentDesktop)
+bool names(const QString &currentDesktop, QLatin1String desktop)
 {
     const QStringList desktops = currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    for (const QString &desktop : desktops) {
-        if (desktop.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0)
+    for (const QString &named : desktops) {
+        if (named.compare(desktop, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
+}
+
+bool isGnome(const QString &currentDesktop)
+{
+    return names(currentDesktop, QLatin1String("GNOME"));
 }
 
 // Asked of gsettings, which every GNOME session has; without it, fractional scaling cannot be on.
@@ -55,6 +62,7 @@ PlatformChoice::Session PlatformChoice::Session::current(const QString &platform
     session.waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
     session.display = qEnvironmentVariable("DISPLAY");
     session.qtVersion = QLibraryInfo::version();
+    session.plasmaPlatform = qEnvironmentVariable("PLASMA_PLATFORM");
     if (dependsOnScaling(session))
         session.fractionalScaling = mutterScalesFractionally();
     return session;
@@ -64,7 +72,14 @@ bool PlatformChoice::dependsOnScaling(const Session &session)
 {
     return session.platformOption.isEmpty() && session.platformVariable.isEmpty()
         && !session.waylandDisplay.isEmpty() && !session.display.isEmpty() && isGnome(session.currentDesktop)
-        && session.qtVersion < AdwaitaFrameQt;
+        && !isPhoneShell(session) && session.qtVersion < AdwaitaFrameQt;
+}
+
+bool PlatformChoice::isPhoneShell(const Session &session)
+{
+    return names(session.currentDesktop, QLatin1String("Phosh"))
+        || (names(session.currentDesktop, QLatin1String("KDE"))
+            && session.plasmaPlatform.startsWith(QLatin1String("phone")));
 }
 
 QString PlatformChoice::platformFor(const Session &session)

@@ -18,6 +18,7 @@ public:
         QVersionNumber qtVersion; // the Qt the game runs on, not the one it was built with
         // GNOME's fractional scaling is on (mutter's experimental scale-monitor-framebuffer).
         bool fractionalScaling = false;
+        QString plasmaPlatform; // PLASMA_PLATFORM: "phone:handset" on Plasma Mobile
 
         // This session, with what was typed after -platform.
         static Session current(const QString &platformOption);
@@ -29,4 +30,7 @@ public:
     // True where XWayland would be chosen but for GNOME's fractional scaling, which is only worth
     // asking the desktop about then.
     static bool dependsOnScaling(const Session &session);
+
+    // A phone's shell, Phosh or Plasma Mobile, where the board opens as wide as the screen holds.
+    static bool isPhoneShell(const Session &session);
 };

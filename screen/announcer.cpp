@@ -66,6 +66,16 @@ void Announcer::scoreAsked()
     say(SpokenAnswers::scoreAsked(rules.step(), toAscii(shownScore())), 0);
 }
 
+void Announcer::boardZoomed(int times, bool mostThatFits)
+{
+    if (!listening())
+        return;
+    QString message = times == 1 ? tr("Board at its own size") : tr("Board at %1 times").arg(times);
+    if (mostThatFits)
+        message += tr(", the most this screen holds");
+    say(toAscii(message), 0);
+}
+
 QString Announcer::shownScore() const
 {
     // What the label shows: a hint's cost appears only with the next score.

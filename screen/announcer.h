@@ -32,6 +32,9 @@ public:
     void resetPressed(int redescribed);
     // The score and how far the board has come, asked for by the player.
     void scoreAsked();
+    // Called right after the board has been zoomed to `times` its size; `mostThatFits` when the
+    // player asked for more than the screen holds.
+    void boardZoomed(int times, bool mostThatFits);
 
     // True while an answer waits, as AnswerWait decides.
     bool holdsNotice() const { return wait.holds(); }

@@ -13,6 +13,8 @@ class TestCommandLine : public QObject {
 private slots:
     void requests_data();
     void requests();
+    void zoom_data();
+    void zoom();
     void versionNamesTheRelease();
     void failureText_data();
     void failureText();
@@ -93,6 +95,42 @@ void TestCommandLine::requests()
         QCOMPARE(line.exitStatus(), 2);
         break;
     }
+}
+
+void TestCommandLine::zoom_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("refusal");
+
+    const QString help = QStringLiteral(" (see 'bookorder --help')\n");
+    QTest::newRow("not asked") << QStringList {} << 0 << "";
+    QTest::newRow("--zoom 3") << QStringList { "--zoom", "3" } << 3 << "";
+    QTest::newRow("--zoom=2") << QStringList { "--zoom=2" } << 2 << "";
+    QTest::newRow("the last one given") << QStringList { "--zoom=2", "--zoom=1" } << 1 << "";
+    QTest::newRow("larger than any screen, cut down later") << QStringList { "--zoom=40" } << 40 << "";
+    for (const char *bad : { "0", "-1", "two", "1.5", "+2", "", "99999999999" }) {
+        QTest::addRow("--zoom=%s", bad) << QStringList { QStringLiteral("--zoom=") + bad } << 0
+                                        << "bookorder: '--zoom' takes a whole number from 1 up, not '"
+                + QString::fromLatin1(bad) + "'" + help;
+    }
+    QTest::newRow("--zoom with nothing after it")
+        << QStringList { "--zoom" } << 0 << "bookorder: Missing value after '--zoom'." + help;
+}
+
+void TestCommandLine::zoom()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, step);
+    QFETCH(QString, refusal);
+
+    arguments.prepend(QStringLiteral("bookorder"));
+    const CommandLine line = CommandLine::parse(arguments);
+    QCOMPARE(line.request(), refusal.isEmpty() ? CommandLine::Request::Play : CommandLine::Request::Refused);
+    QCOMPARE(line.zoom(), step);
+    QCOMPARE(line.output(), refusal);
+    QCOMPARE(line.exitStatus(), refusal.isEmpty() ? 0 : 2);
+    QVERIFY2(CommandLine::helpText().contains(QLatin1String("--zoom=N")), "--help names --zoom");
 }
 
 void TestCommandLine::versionNamesTheRelease()

@@ -11,6 +11,8 @@ class TestPlatformChoice : public QObject {
 private slots:
     void platformFor_data();
     void platformFor();
+    void phoneShells_data();
+    void phoneShells();
     void currentReadsTheSession();
     void currentAsksGnomeForItsScaling_data();
     void currentAsksGnomeForItsScaling();
@@ -29,35 +31,107 @@ void TestPlatformChoice::platformFor_data()
 
     const QString xwayland = QStringLiteral("xcb;wayland");
     // GNOME on Debian 12 and Ubuntu 24.04: Qt 6.4's own frame cuts the title and adds two boxes.
-    QTest::newRow("GNOME, Qt 6.4") << "" << "" << "GNOME" << "wayland-0" << ":0" << "6.4.2" << false
-                                   << xwayland;
-    QTest::newRow("Ubuntu's GNOME") << "" << "" << "ubuntu:GNOME" << "wayland-0" << ":0" << "6.4.2" << false
-                                    << xwayland;
-    QTest::newRow("GNOME Classic") << "" << "" << "GNOME-Classic:GNOME" << "wayland-0" << ":1" << "6.4.2"
-                                   << false << xwayland;
-    QTest::newRow("GNOME, Qt 6.7") << "" << "" << "GNOME" << "wayland-0" << ":0" << "6.7.3" << false
-                                   << xwayland;
+    QTest::newRow("GNOME, Qt 6.4") << ""
+                                   << ""
+                                   << "GNOME"
+                                   << "wayland-0"
+                                   << ":0"
+                                   << "6.4.2" << false << xwayland;
+    QTest::newRow("Ubuntu's GNOME") << ""
+                                    << ""
+                                    << "ubuntu:GNOME"
+                                    << "wayland-0"
+                                    << ":0"
+                                    << "6.4.2" << false << xwayland;
+    QTest::newRow("GNOME Classic") << ""
+                                   << ""
+                                   << "GNOME-Classic:GNOME"
+                                   << "wayland-0"
+                                   << ":1"
+                                   << "6.4.2" << false << xwayland;
+    QTest::newRow("GNOME, Qt 6.7") << ""
+                                   << ""
+                                   << "GNOME"
+                                   << "wayland-0"
+                                   << ":0"
+                                   << "6.7.3" << false << xwayland;
     // Qt 6.8 frames it as GNOME does, natively.
-    QTest::newRow("GNOME, Qt 6.8") << "" << "" << "GNOME" << "wayland-0" << ":0" << "6.8.0" << false << "";
-    QTest::newRow("GNOME, Qt 6.9") << "" << "" << "GNOME" << "wayland-0" << ":0" << "6.9.1" << false << "";
+    QTest::newRow("GNOME, Qt 6.8") << ""
+                                   << ""
+                                   << "GNOME"
+                                   << "wayland-0"
+                                   << ":0"
+                                   << "6.8.0" << false << "";
+    QTest::newRow("GNOME, Qt 6.9") << ""
+                                   << ""
+                                   << "GNOME"
+                                   << "wayland-0"
+                                   << ":0"
+                                   << "6.9.1" << false << "";
     // X windows are blurred at fractional scales.
-    QTest::newRow("GNOME, Qt 6.4, fractional scaling")
-        << "" << "" << "GNOME" << "wayland-0" << ":0" << "6.4.2" << true << "";
-    QTest::newRow("GNOME without XWayland")
-        << "" << "" << "GNOME" << "wayland-0" << "" << "6.4.2" << false << "";
-    QTest::newRow("GNOME on X") << "" << "" << "GNOME" << "" << ":0" << "6.4.2" << false << "";
+    QTest::newRow("GNOME, Qt 6.4, fractional scaling") << ""
+                                                       << ""
+                                                       << "GNOME"
+                                                       << "wayland-0"
+                                                       << ":0"
+                                                       << "6.4.2" << true << "";
+    QTest::newRow("GNOME without XWayland") << ""
+                                            << ""
+                                            << "GNOME"
+                                            << "wayland-0"
+                                            << ""
+                                            << "6.4.2" << false << "";
+    QTest::newRow("GNOME on X") << ""
+                                << ""
+                                << "GNOME"
+                                << ""
+                                << ":0"
+                                << "6.4.2" << false << "";
     // The player's choice always wins.
-    QTest::newRow("GNOME, QT_QPA_PLATFORM=wayland")
-        << "" << "wayland" << "GNOME" << "wayland-0" << ":0" << "6.4.2" << false << "";
-    QTest::newRow("GNOME, QT_QPA_PLATFORM=xcb")
-        << "" << "xcb" << "GNOME" << "wayland-0" << ":0" << "6.4.2" << false << "";
-    QTest::newRow("GNOME, -platform wayland")
-        << "wayland" << "" << "GNOME" << "wayland-0" << ":0" << "6.4.2" << false << "";
+    QTest::newRow("GNOME, QT_QPA_PLATFORM=wayland") << ""
+                                                    << "wayland"
+                                                    << "GNOME"
+                                                    << "wayland-0"
+                                                    << ":0"
+                                                    << "6.4.2" << false << "";
+    QTest::newRow("GNOME, QT_QPA_PLATFORM=xcb") << ""
+                                                << "xcb"
+                                                << "GNOME"
+                                                << "wayland-0"
+                                                << ":0"
+                                                << "6.4.2" << false << "";
+    QTest::newRow("GNOME, -platform wayland") << "wayland"
+                                              << ""
+                                              << "GNOME"
+                                              << "wayland-0"
+                                              << ":0"
+                                              << "6.4.2" << false << "";
     // KWin frames both paths alike; weston is tested natively.
-    QTest::newRow("KDE Plasma, Qt 6.4") << "" << "" << "KDE" << "wayland-0" << ":0" << "6.4.2" << false << "";
-    QTest::newRow("no desktop named") << "" << "" << "" << "wayland-0" << ":0" << "6.4.2" << false << "";
-    QTest::newRow("a desktop that only contains the word")
-        << "" << "" << "NOTGNOME:GNOMEish" << "wayland-0" << ":0" << "6.4.2" << false << "";
+    // Phosh names GNOME too, but its outputs are scaled by 2: XWayland's pixels would be blown up.
+    QTest::newRow("Phosh, Qt 6.4") << ""
+                                   << ""
+                                   << "Phosh:GNOME"
+                                   << "wayland-0"
+                                   << ":0"
+                                   << "6.4.2" << false << "";
+    QTest::newRow("KDE Plasma, Qt 6.4") << ""
+                                        << ""
+                                        << "KDE"
+                                        << "wayland-0"
+                                        << ":0"
+                                        << "6.4.2" << false << "";
+    QTest::newRow("no desktop named") << ""
+                                      << ""
+                                      << ""
+                                      << "wayland-0"
+                                      << ":0"
+                                      << "6.4.2" << false << "";
+    QTest::newRow("a desktop that only contains the word") << ""
+                                                           << ""
+                                                           << "NOTGNOME:GNOMEish"
+                                                           << "wayland-0"
+                                                           << ":0"
+                                                           << "6.4.2" << false << "";
 }
 
 void TestPlatformChoice::platformFor()
@@ -77,8 +151,42 @@ void TestPlatformChoice::platformFor()
         .waylandDisplay = waylandDisplay,
         .display = display,
         .qtVersion = QVersionNumber::fromString(qtVersion),
-        .fractionalScaling = fractionalScaling };
+        .fractionalScaling = fractionalScaling,
+        .plasmaPlatform = QString() };
     QCOMPARE(PlatformChoice::platformFor(session), platform);
+}
+
+void TestPlatformChoice::phoneShells_data()
+{
+    QTest::addColumn<QString>("currentDesktop");
+    QTest::addColumn<QString>("plasmaPlatform");
+    QTest::addColumn<bool>("phone");
+
+    QTest::newRow("Phosh") << "Phosh:GNOME"
+                           << "" << true;
+    QTest::newRow("Phosh alone, in other case") << "phosh"
+                                                << "" << true;
+    QTest::newRow("Plasma Mobile") << "KDE"
+                                   << "phone:handset" << true;
+    QTest::newRow("Plasma on a desktop") << "KDE"
+                                         << "" << false;
+    QTest::newRow("GNOME") << "GNOME"
+                           << "" << false;
+    QTest::newRow("a phone's variable on GNOME") << "GNOME"
+                                                 << "phone:handset" << false;
+    QTest::newRow("a desktop that only contains the word") << "NotPhosh"
+                                                           << "" << false;
+}
+
+void TestPlatformChoice::phoneShells()
+{
+    QFETCH(QString, currentDesktop);
+    QFETCH(QString, plasmaPlatform);
+    QFETCH(bool, phone);
+    PlatformChoice::Session session;
+    session.currentDesktop = currentDesktop;
+    session.plasmaPlatform = plasmaPlatform;
+    QCOMPARE(PlatformChoice::isPhoneShell(session), phone);
 }
 
 void TestPlatformChoice::currentReadsTheSession()

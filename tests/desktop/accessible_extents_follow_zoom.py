@@ -1,0 +1,104 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The board's accessible extents, as a screen reader or a magnifier reads them over AT-SPI, at
+each zoom step: every board button's box must be the button's place on the real window, in the
+screen's pixels, so that it still fits the control. Run on Xvfb, in a D-Bus session of its own.
+
+Usage: accessible_extents_follow_zoom.py GAME"""
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import orcaharness as harness  # noqa: E402
+
+
+def window_origin(window):
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, check=True).stdout
+    values = {}
+    for line in info.splitlines():
+        name, _, value = line.strip().partition(":")
+        values[name] = value.strip()
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+            int(values["Width"]), int(values["Height"]))
+
+
+def button_boxes(pyatspi, application):
+    """Each board button's name and box (x, y, width, height) in the screen's coordinates."""
+    boxes = {}
+    window = application.getChildAtIndex(0)
+    for index in range(window.childCount):
+        child = window.getChildAtIndex(index)
+        if child.getRole() != pyatspi.ROLE_PUSH_BUTTON:
+            continue
+        extents = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        boxes[child.name] = (extents.x, extents.y, extents.width, extents.height)
+    return boxes
+
+
+def inside(game, scratch):
+    import pyatspi
+    started = []
+    failures = []
+    try:
+        started.append(harness.quietly(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
+        harness.wait_for(lambda: harness.bus_has("--session", "org.a11y.Bus"), 20, "the AT-SPI bus")
+        address = harness.a11y_address()
+        started.append(harness.quietly(["/usr/libexec/at-spi2-registryd"]))
+        harness.wait_for(lambda: harness.bus_has(f"--bus={address}", "org.a11y.atspi.Registry"), 20,
+                         "the AT-SPI registry")
+        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=f"{scratch}/config")
+        for step in (1, 2, 3):
+            game_process = harness.quietly([game, "-platform", "xcb", "--zoom", str(step)], env=environment)
+            started.append(game_process)
+            window = harness.find_window("^Book Order$", 30)
+            left, top, width, height = window_origin(window)
+            found = []
+
+            def application():
+                desktop = pyatspi.Registry.getDesktop(0)
+                found[:] = [desktop.getChildAtIndex(index) for index in range(desktop.childCount)
+                            if desktop.getChildAtIndex(index).name == "bookorder"]
+                return bool(found) and found[0].childCount > 0 and len(button_boxes(pyatspi, found[0])) >= 66
+
+            harness.wait_for(application, 30, "the game on the AT-SPI bus")
+            boxes = button_boxes(pyatspi, found[0])
+            # The first row, the books' places at scale 1: 25 by 14 from (8, 8), 24 apart.
+            expected_first = (left + 8 * step, top + 8 * step, 25 * step, 14 * step)
+            first = boxes.get("1Ch")
+            print(f"--zoom {step}: window {width}x{height} at {left},{top}; 1Ch's accessible box {first}")
+            if (width, height) != (160 * step, 160 * step):
+                failures.append(f"--zoom {step}: the window is {width}x{height}")
+            if first != expected_first:
+                failures.append(f"--zoom {step}: 1Ch's accessible box is {first}, its button is at {expected_first}")
+            harness.stop(game_process)
+            started.remove(game_process)
+    finally:
+        for process in reversed(started):
+            harness.stop(process)
+    for failure in failures:
+        print("FAIL:", failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+def main():
+    game = sys.argv[1]
+    if len(sys.argv) == 3 and sys.argv[2] == "--inside":
+        with tempfile.TemporaryDirectory() as scratch:
+            return inside(game, scratch)
+    with tempfile.TemporaryDirectory() as scratch:
+        server, display = harness.start_x_server()
+        try:
+            environment = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=scratch)
+            for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "DBUS_SESSION_BUS_ADDRESS"):
+                environment.pop(name, None)
+            os.chmod(scratch, 0o700)
+            return subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), game, "--inside"],
+                                  env=environment, timeout=240, check=False).returncode
+        finally:
+            harness.stop(server)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
