@@ -153,8 +153,9 @@ void ColorSchemeWatcher::listenToPortal()
     // The slot's QDBusVariant is known to moc by name alone, and QtDBus finds the slot only once
     // the type is registered: before any reply has brought one in.
     qRegisterMetaType<QDBusVariant>();
-    if (!QDBusConnection::sessionBus().connect(PortalService, PortalPath, SettingsInterface,
-            QStringLiteral("SettingChanged"), this,
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()
+        && !bus.connect(PortalService, PortalPath, SettingsInterface, QStringLiteral("SettingChanged"), this,
             SLOT(portalSettingChanged(QString, QString, QDBusVariant))))
         qWarning("The desktop's style is read once: the settings portal's changes cannot be followed");
 }
