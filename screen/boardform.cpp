@@ -10,6 +10,7 @@
 #include "focusring.h"
 #include "schemecolor.h"
 #include "spokenanswers.h"
+#include "zoomsteps.h"
 
 #include <QAccessibleWidget>
 #include <QGuiApplication>
@@ -71,7 +72,7 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
     for (int button = 1; button <= BookTable::ButtonCount; ++button) {
         auto *control = new FlatButton(fromAscii(BookTable::startingAbbreviation(button)), this);
         control->setObjectName(QStringLiteral("AFButton%1").arg(button));
-        control->setGeometry(boardButtonGeometry(button));
+        place(control, boardButtonGeometry(button));
         // The row below covers the bottom two pixels, the border and one more.
         control->setCoveredMargins(QMargins(0, 0, 0, 1));
         connect(control, &FlatButton::clicked, this, [this, button] {
@@ -86,7 +87,7 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
 
     auto *hintButton = new FlatButton(QStringLiteral("Hint"), this);
     hintButton->setObjectName(QStringLiteral("AFButton67"));
-    hintButton->setGeometry(0, BottomRowTop, 33, 14);
+    place(hintButton, QRect(0, BottomRowTop, 33, 14));
     hintButton->setAccessibleDescription(tr("Shows the initial of the book that is due, for one point (H)"));
     connect(hintButton, &FlatButton::clicked, this, [this] {
         rules.hintPress();
@@ -96,14 +97,14 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
 
     auto *hintLabel = new CaptionLabel(QStringLiteral("?"), Qt::AlignHCenter, this);
     hintLabel->setObjectName(QStringLiteral("AFLabel1"));
-    hintLabel->setGeometry(40, BottomRowTop, 17, 17);
+    place(hintLabel, QRect(40, BottomRowTop, 17, 17));
     hintLabel->setCoveredMargins(QMargins(0, 0, 0, 1));
     hintLabel->setAccessibleDescription(tr("Hint"));
     labels[0] = hintLabel;
 
     auto *resetButton = new FlatButton(QStringLiteral("Reset"), this);
     resetButton->setObjectName(QStringLiteral("Reset"));
-    resetButton->setGeometry(72, BottomRowTop, 33, 14);
+    place(resetButton, QRect(72, BottomRowTop, 33, 14));
     resetButton->setAccessibleDescription(tr("Starts a new game (Ctrl+R)"));
     connect(resetButton, &FlatButton::clicked, this, [this] {
         redescribed.reset();
@@ -114,13 +115,13 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
 
     auto *scoreCaption = new CaptionLabel(QStringLiteral("Score:"), Qt::AlignLeft, this);
     scoreCaption->setObjectName(QStringLiteral("AFLabel2"));
-    scoreCaption->setGeometry(112, BottomRowTop, 25, 17);
+    place(scoreCaption, QRect(112, BottomRowTop, 25, 17));
     // The score label, made next, lies over its last column.
     scoreCaption->setCoveredMargins(QMargins(0, 0, 1, 1));
 
     auto *scoreLabel = new CaptionLabel(QStringLiteral("0"), Qt::AlignLeft, this);
     scoreLabel->setObjectName(QStringLiteral("AFLabel3"));
-    scoreLabel->setGeometry(136, BottomRowTop, 25, 17);
+    place(scoreLabel, QRect(136, BottomRowTop, 25, 17));
     // It reaches one pixel past the window's right and bottom edges.
     scoreLabel->setCoveredMargins(QMargins(0, 0, 1, 1));
     scoreLabel->setAccessibleDescription(tr("Score"));
@@ -150,6 +151,43 @@ QRect BoardForm::boardButtonGeometry(int button)
     const int row = (button - 1) / Columns;
     const int column = (button - 1) % Columns;
     return QRect(8 + 24 * column, 8 + 12 * row, 25, 14);
+}
+
+void BoardForm::place(QWidget *control, const QRect &geometry)
+{
+    places.append({ control, geometry });
+    control->setGeometry(geometry);
+}
+
+void BoardForm::setZoom(int step)
+{
+    if (step == zoomStep)
+        return;
+    zoomStep = step;
+    for (const Place &place : places) {
+        if (auto *button = qobject_cast<FlatButton *>(place.control))
+            button->setZoom(step);
+        else if (auto *label = qobject_cast<CaptionLabel *>(place.control))
+            label->setZoom(step);
+    }
+    layOutControls();
+    ring->setZoom(step);
+}
+
+void BoardForm::layOutControls()
+{
+    // Centred across a window wider than the board, as a phone's shell makes it.
+    const QPoint across(std::max(0, (width() - ClientSize * zoomStep) / 2), 0);
+    for (const Place &place : places)
+        place.control->setGeometry(zoomedRect(place.geometry, zoomStep).translated(across));
+    ring->followAgain();
+}
+
+void BoardForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (ring)
+        layOutControls();
 }
 
 void BoardForm::showCentred()

@@ -8,6 +8,7 @@
 #include "colorscheme.h"
 #include "puzzle.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -30,6 +31,11 @@ public:
 
     // Where board button `button` (1 to 66) stands in the window.
     static QRect boardButtonGeometry(int button);
+
+    // Draws the board at `step` times its own size, centred across the window; the window's own
+    // size is its owner's to set.
+    void setZoom(int step);
+    int zoom() const { return zoomStep; }
 
     // Shows the window centred on the screen it opens on.
     void showCentred();
@@ -57,11 +63,15 @@ public:
 protected:
     // The arrow keys, which the buttons pass up: the focus moves over the board's grid.
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Control `number` as the arrow map numbers them: the board buttons, then Hint and Reset.
     FlatButton *control(int number) const;
     CaptionLabel *label(BoardLabel which) const;
+    // Sets `control` at `geometry`, in the board's own pixels, and keeps it there through zooms.
+    void place(QWidget *control, const QRect &geometry);
+    void layOutControls();
     void addFocusMark(FlatButton *button);
     // What a screen reader says of board button `button` beyond its text.
     void describeBoardButton(int button);
@@ -69,6 +79,12 @@ private:
     std::array<FlatButton *, ArrowMap::ControlCount> controls {};
     std::array<CaptionLabel *, 2> labels {};
     ColorScheme scheme = ColorScheme::Light;
+    struct Place {
+        QWidget *control;
+        QRect geometry;
+    };
+    QList<Place> places;
+    int zoomStep = 1;
     FocusRing *ring = nullptr;
     Announcer *speech = nullptr;
     ArrowMap arrows;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Zooms through Qt's own per-screen scale, the one QT_SCALE_FACTOR sets for every screen: each
-// step is drawn at its device resolution by the same code as at a desktop scale of that size,
-// and the accessible extents, the pointer and the window system's sizes follow it as they do a
-// desktop's scale. Qt offers it only as private API, present since Qt 6.0.
+// Zooms by whole steps of the board's own pixels: the window grows to the step's size, each
+// control stands at its place times the step and draws through a painter scaled by it, so that
+// every step is drawn at its own resolution, as the same code draws at a desktop scale of that
+// size, and the accessible boxes, the pointer and the window system's sizes are the real ones.
 #include "boardzoom.h"
 
 #include "announcer.h"
@@ -13,34 +13,14 @@
 #include <QScreen>
 #include <QSettings>
 #include <QWindow>
-#include <QtGui/private/qhighdpiscaling_p.h>
-#include <qpa/qplatformscreen.h>
-#include <qpa/qplatformwindow.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 // In the player's settings: ~/.config/bookorder/bookorder.conf on Linux, the registry on Windows.
 const QString SettingsOwner = QStringLiteral("bookorder");
 const QString StepKey = QStringLiteral("zoom");
-
-// In the window system's own pixels: Qt's logical geometry, rounded to its pixels at the zoom's
-// factor, can come back a pixel or two larger.
-QRect nativeAvailable(const QScreen *screen)
-{
-    return screen->handle() ? screen->handle()->availableGeometry()
-                            : QHighDpi::toNativePixels(screen->availableGeometry(), screen);
-}
-
-// What QT_SCALE_FACTOR asks of every screen, as Qt reads it; a screen's own factor multiplies it.
-qreal environmentFactor()
-{
-    bool given = false;
-    const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&given);
-    return given && factor > 0 ? factor : 1;
-}
 
 } // namespace
 
@@ -60,50 +40,26 @@ int BoardZoom::keptStep()
 
 QScreen *BoardZoom::screen() const
 {
-    if (zoomedScreen)
-        return zoomedScreen;
     QScreen *shown = form->screen();
     return shown ? shown : QGuiApplication::primaryScreen();
 }
 
-QSize BoardZoom::frameNative() const
+QSize BoardZoom::frameMargins() const
 {
-    // In the window system's own pixels, as it reports them: Qt's logical margins are rounded.
-    const QWindow *window = form->windowHandle();
-    if (!form->isVisible() || !window || !window->handle())
+    if (!form->isVisible() || !form->windowHandle())
         return QSize();
-    const QMargins margins = window->handle()->frameMargins();
-    return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    return form->frameGeometry().size() - form->size();
 }
 
-int BoardZoom::stepsFitting(const QScreen *screen, qreal factor, const QSize &frameNative)
+int BoardZoom::stepsFitting(const QScreen *screen, const QSize &frame)
 {
-    const QSize available = nativeAvailable(screen).size();
-    const qreal boardNative = BoardForm::ClientSize * factor;
-    const int across = static_cast<int>(std::floor((available.width() - frameNative.width()) / boardNative));
-    const int down = static_cast<int>(std::floor((available.height() - frameNative.height()) / boardNative));
-    return std::max(1, std::min(across, down));
+    const QSize available = screen->availableGeometry().size() - frame;
+    return std::max(1, std::min(available.width(), available.height()) / BoardForm::ClientSize);
 }
 
 int BoardZoom::largestStepAcross(QScreen *screen)
 {
-    if (!screen)
-        return 1;
-    const int available = nativeAvailable(screen).width();
-    const qreal boardNative = BoardForm::ClientSize * ownFactorOf(screen);
-    return std::max(1, static_cast<int>(std::floor(available / boardNative)));
-}
-
-qreal BoardZoom::ownFactorOf(QScreen *screen)
-{
-    // Taken before the first zoom of the screen, and kept on it for every later window.
-    const char *const property = "bookorder_ownFactor";
-    const QVariant kept = screen->property(property);
-    if (kept.isValid())
-        return kept.toReal();
-    const qreal factor = QHighDpiScaling::factor(screen);
-    screen->setProperty(property, factor);
-    return factor;
+    return screen ? std::max(1, screen->availableGeometry().width() / BoardForm::ClientSize) : 1;
 }
 
 void BoardZoom::apply(int step)
@@ -111,64 +67,44 @@ void BoardZoom::apply(int step)
     QScreen *target = screen();
     if (!target)
         return;
-    zoomedScreen = target;
-    const qreal ownFactor = ownFactorOf(target);
-    step = std::clamp(step, 1, stepsFitting(target, ownFactor, frameNative()));
+    const QSize frame = frameMargins();
+    step = std::clamp(step, 1, stepsFitting(target, frame));
     const bool visible = form->isVisible() && form->windowHandle();
-    const QRect frameBefore = visible ? QHighDpi::toNativePixels(form->frameGeometry(), target) : QRect();
-    const QSize frameMargins = frameNative();
+    const QRect frameBefore = form->frameGeometry();
     current = step;
-    QHighDpiScaling::setScreenFactor(target, ownFactor * step / environmentFactor());
-    if (!visible)
+    form->setZoom(step);
+    fixSize();
+    if (!visible || fillsScreen)
         return;
 
-    fixSize();
-    const int boardNative = qRound(BoardForm::ClientSize * ownFactor * step);
-    QRect frameAfter(QPoint(), QSize(boardNative, boardNative) + frameMargins);
+    // About the old centre, kept on the screen.
+    const int side = BoardForm::ClientSize * step;
+    QRect frameAfter(QPoint(), QSize(side, side) + frame);
     frameAfter.moveCenter(frameBefore.center());
-    const QRect available = nativeAvailable(target);
+    const QRect available = target->availableGeometry();
     frameAfter.moveLeft(
         std::max(available.left(), std::min(frameAfter.left(), available.right() - frameAfter.width() + 1)));
     frameAfter.moveTop(
         std::max(available.top(), std::min(frameAfter.top(), available.bottom() - frameAfter.height() + 1)));
-    form->windowHandle()->resize(BoardForm::ClientSize, BoardForm::ClientSize);
-    form->move(QHighDpi::fromNativePixels(frameAfter.topLeft(), target));
-    for (QWidget *control : form->findChildren<QWidget *>())
-        control->update();
-    form->update();
+    form->move(frameAfter.topLeft());
 }
 
 void BoardZoom::fixSize()
 {
-    // The window's size hints are sent again only where they change: let go of them and fix them
-    // anew, so that the window system sees the native size of this step.
-    form->setMinimumSize(0, 0);
-    form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (fillsScreen)
-        form->setMinimumSize(BoardForm::ClientSize, BoardForm::ClientSize);
-    else
-        form->setFixedSize(BoardForm::ClientSize, BoardForm::ClientSize);
+    const int side = BoardForm::ClientSize * current;
+    if (fillsScreen) {
+        // The shell sizes the window; the board stands centred across it.
+        form->setMinimumSize(side, side);
+        form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        form->setFixedSize(side, side);
+    }
 }
 
 void BoardZoom::setFillsScreen(bool fills)
 {
     fillsScreen = fills;
     fixSize();
-    if (!fills)
-        form->resize(BoardForm::ClientSize, BoardForm::ClientSize);
-    centreAcross();
-}
-
-void BoardZoom::centreAcross()
-{
-    const int across = std::max(0, (form->width() - BoardForm::ClientSize) / 2);
-    if (across == shiftedAcross)
-        return;
-    // The focus ring too: it follows its button's geometry, which moves with it.
-    const QPoint by(across - shiftedAcross, 0);
-    for (QWidget *control : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        control->move(control->pos() + by);
-    shiftedAcross = across;
 }
 
 void BoardZoom::setStep(int step, bool told)
@@ -209,14 +145,10 @@ int BoardZoom::stepForKey(const QKeyEvent *event) const
 
 bool BoardZoom::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == form && event->type() == QEvent::Resize) {
-        centreAcross();
-        return false;
-    }
     // An X window manager frames the window only after it is shown, before it is first exposed:
     // a step that held the board but not the frame too comes down then.
-    if (event->type() == QEvent::Expose && watched == form->windowHandle() && current > 1 && zoomedScreen
-        && stepsFitting(zoomedScreen, ownFactorOf(zoomedScreen), frameNative()) < current) {
+    if (event->type() == QEvent::Expose && watched == form->windowHandle() && current > 1
+        && stepsFitting(screen(), frameMargins()) < current) {
         apply(current);
         return false;
     }

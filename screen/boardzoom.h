@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The board's zoom: whole steps of the screen's own scale, as a larger desktop scale would draw
-// it, chosen with Ctrl+Plus, Ctrl+Minus and Ctrl+0 and kept between starts.
+// The board's zoom: whole steps of its own size, each drawn as a desktop scale of that size would
+// draw it, chosen with Ctrl+Plus, Ctrl+Minus and Ctrl+0 and kept between starts.
 #pragma once
 
 #include <QObject>
@@ -41,20 +41,14 @@ private:
     int stepForKey(const QKeyEvent *event) const;
     void apply(int step);
     void fixSize();
-    // Keeps the board centred across a window wider than the board.
-    void centreAcross();
     QScreen *screen() const;
-    // The largest step at which the window, with a frame of `frameNative` native pixels beyond
-    // the board, fits `screen`'s available geometry, when step 1 is drawn at `factor`.
-    static int stepsFitting(const QScreen *screen, qreal factor, const QSize &frameNative);
-    // The screen's own factor, the desktop's scale or QT_SCALE_FACTOR, as before any zoom.
-    static qreal ownFactorOf(QScreen *screen);
-    QSize frameNative() const;
+    // The largest step at which the window, with a frame of `frame` beyond the board, fits
+    // `screen`'s available geometry.
+    static int stepsFitting(const QScreen *screen, const QSize &frame);
+    // What the window system's frame adds to the window, once it has framed it.
+    QSize frameMargins() const;
 
     BoardForm *form;
     int current = 1;
     bool fillsScreen = false;
-    // How far the controls stand right of their places on a window of the board's own width.
-    int shiftedAcross = 0;
-    QScreen *zoomedScreen = nullptr;
 };

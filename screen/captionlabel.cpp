@@ -3,6 +3,7 @@
 #include "captionlabel.h"
 
 #include "schemecolor.h"
+#include "zoomsteps.h"
 
 #include <QPainter>
 
@@ -23,7 +24,7 @@ void CaptionLabel::setCoveredMargins(const QMargins &margins)
 QRect CaptionLabel::captionArea() const
 {
     // One pixel clear of the visible right edge, and the buttons' caption band vertically.
-    const QRect visible = rect().marginsRemoved(covered);
+    const QRect visible = unzoomedRect(rect(), zoom).marginsRemoved(covered);
     return QRect(visible.left(), 1, visible.width() - 1, CaptionLineHeight - 2);
 }
 
@@ -33,11 +34,18 @@ void CaptionLabel::setColorScheme(ColorScheme newScheme)
     update();
 }
 
+void CaptionLabel::setZoom(int step)
+{
+    zoom = step;
+    update();
+}
+
 void CaptionLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.scale(zoom, zoom);
     const SchemeColors colours = schemeColors(scheme);
-    painter.fillRect(rect(), toQColor(colours.window));
+    painter.fillRect(unzoomedRect(rect(), zoom), toQColor(colours.window));
     painter.setPen(toQColor(colours.text));
     captionLayout.draw(painter, captionArea(), text(), horizontal);
 }

@@ -18,6 +18,8 @@ public:
     void setCoveredMargins(const QMargins &margins);
     QRect captionArea() const;
     void setColorScheme(ColorScheme scheme);
+    // Drawn at `step` times the board's own pixels; its geometry is the window's to set.
+    void setZoom(int step);
 
     // Captions sit on the same line as those of the buttons beside them, which are this high.
     static constexpr int CaptionLineHeight = 14;
@@ -30,4 +32,5 @@ private:
     QMargins covered;
     Caption captionLayout;
     ColorScheme scheme = ColorScheme::Light;
+    int zoom = 1;
 };

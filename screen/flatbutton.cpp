@@ -4,6 +4,7 @@
 
 #include "framefill.h"
 #include "schemecolor.h"
+#include "zoomsteps.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -45,9 +46,15 @@ void FlatButton::setCoveredMargins(const QMargins &margins)
     update();
 }
 
+void FlatButton::setZoom(int step)
+{
+    zoom = step;
+    update();
+}
+
 QRect FlatButton::captionArea() const
 {
-    return rect().adjusted(1, 1, -1, -1).marginsRemoved(covered);
+    return unzoomedRect(rect(), zoom).adjusted(1, 1, -1, -1).marginsRemoved(covered);
 }
 
 bool FlatButton::event(QEvent *event)
@@ -67,10 +74,12 @@ bool FlatButton::event(QEvent *event)
 void FlatButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.scale(zoom, zoom);
+    const QRect drawn = unzoomedRect(rect(), zoom);
     // Pressed: the fill darkens while the pointer or key holds the button down.
     const QColor fill = fillColor();
-    painter.fillRect(rect(), isDown() ? fill.darker(130) : fill);
-    fillFrame(painter, rect(), 1, borderColor(scheme));
+    painter.fillRect(drawn, isDown() ? fill.darker(130) : fill);
+    fillFrame(painter, drawn, 1, borderColor(scheme));
     painter.setPen(toQColor(schemeColors(scheme).text));
     captionLayout.draw(painter, captionArea(), text(), Qt::AlignHCenter);
 }

@@ -31,6 +31,9 @@ public:
 
     static QColor borderColor(ColorScheme scheme = ColorScheme::Light);
 
+    // Drawn at `step` times the board's own pixels; its geometry is the window's to set.
+    void setZoom(int step);
+
 signals:
     // The focus is on this button and should be marked: it came by keyboard, or a key was used
     // since. `false` when it leaves or the pointer takes over.
@@ -50,4 +53,5 @@ private:
     ColorScheme scheme = ColorScheme::Light;
     QMargins covered;
     Caption captionLayout;
+    int zoom = 1;
 };

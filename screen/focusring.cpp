@@ -5,6 +5,7 @@
 
 #include "framefill.h"
 #include "schemecolor.h"
+#include "zoomsteps.h"
 
 #include <QPainter>
 
@@ -18,9 +19,10 @@ FocusRing::FocusRing(QWidget *parent) : QWidget(parent)
 void FocusRing::follow(QWidget *target, const QMargins &coveredByNeighbours)
 {
     current = target;
+    covered = coveredByNeighbours;
     // The visible cell, its far border lines included, grown by the one pixel outside.
-    const QRect cell = target->geometry().marginsRemoved(coveredByNeighbours);
-    setGeometry(cell.adjusted(-1, -1, 1, 1));
+    const QRect cell = target->geometry().marginsRemoved(coveredByNeighbours * zoom);
+    setGeometry(cell.adjusted(-zoom, -zoom, zoom, zoom));
     raise();
     show();
     update();
@@ -32,6 +34,18 @@ void FocusRing::leave(const QWidget *target)
         current = nullptr;
         hide();
     }
+}
+
+void FocusRing::setZoom(int step)
+{
+    zoom = step;
+    followAgain();
+}
+
+void FocusRing::followAgain()
+{
+    if (current)
+        follow(current, covered);
 }
 
 void FocusRing::setColorScheme(ColorScheme newScheme)
@@ -48,5 +62,6 @@ QColor FocusRing::ringColor(ColorScheme scheme)
 void FocusRing::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    fillFrame(painter, rect(), Thickness, ringColor(scheme));
+    painter.scale(zoom, zoom);
+    fillFrame(painter, unzoomedRect(rect(), zoom), Thickness, ringColor(scheme));
 }

@@ -20,6 +20,10 @@ public:
     const QWidget *target() const { return current; }
 
     void setColorScheme(ColorScheme scheme);
+    // Drawn at `step` times the board's own pixels, round its button where that now stands.
+    void setZoom(int step);
+    // Round its button again, after the button has moved.
+    void followAgain();
     static QColor ringColor(ColorScheme scheme = ColorScheme::Light);
     static constexpr int Thickness = 2;
 
@@ -28,5 +32,7 @@ protected:
 
 private:
     QPointer<QWidget> current;
+    QMargins covered;
     ColorScheme scheme = ColorScheme::Light;
+    int zoom = 1;
 };

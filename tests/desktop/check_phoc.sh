@@ -8,22 +8,9 @@
 set -uo pipefail
 game=$1 boardshot=$2
 
-for tool in phoc grim Xvfb identify; do
-    command -v "$tool" >/dev/null || { echo "check_phoc: $tool not found: install phoc, grim, xvfb and imagemagick" >&2; exit 1; }
-done
-work=$(mktemp -d)
-pids=()
-source "$(dirname "${BASH_SOURCE[0]}")/../support/stopprocesses.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xdisplay.sh"
-cleanup() {
-    stop_processes "${pids[@]}"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    printf 'check_phoc: %s\n' "$*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testlib.sh"
+need_programs "phoc, grim, xvfb and imagemagick" phoc grim Xvfb identify
+make_work_folder
 
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
 mkdir -m 0700 "$XDG_RUNTIME_DIR"

@@ -134,9 +134,11 @@ void TestZoom::keys()
     for (const Key &key : keys)
         press(key);
     QCOMPARE(zoom->step(), step);
-    QCOMPARE(form->windowHandle()->devicePixelRatio(), qreal(step));
     QCOMPARE(nativeSize(*form), QSize(160 * step, 160 * step));
-    QCOMPARE(form->size(), QSize(160, 160));
+    // The screen's own scale stays; the board's places grow.
+    QCOMPARE(form->windowHandle()->devicePixelRatio(), qreal(1));
+    const QRect last = BoardForm::boardButtonGeometry(66);
+    QCOMPARE(form->boardButton(66)->geometry(), QRect(last.topLeft() * step, last.size() * step));
     const QImage drawn = form->grab().toImage();
     QCOMPARE(drawn.size(), QSize(160 * step, 160 * step));
 }
@@ -187,11 +189,9 @@ void TestZoom::pixelsAsAtThatScale()
                 press({ Qt::Key_Plus, Qt::ControlModifier });
         }
         const QString &line = presses.at(index);
-        QPoint point;
-        if (line == QLatin1String("hint"))
-            point = form->hintButton()->geometry().center();
-        else
-            point = BoardForm::boardButtonGeometry(line.section(QLatin1Char(' '), 1).toInt()).center();
+        const QPoint point = line == QLatin1String("hint")
+            ? form->hintButton()->geometry().center()
+            : form->boardButton(line.section(QLatin1Char(' '), 1).toInt())->geometry().center();
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
     }
     QCOMPARE(zoom->step(), step);
@@ -291,7 +291,7 @@ void TestZoom::tapIsOnePress()
     const std::unique_ptr<QPointingDevice> screen(
         QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen));
     const int source = BookTable::sourceButton(1);
-    const QPoint centre = BoardForm::boardButtonGeometry(source).center();
+    const QPoint centre = form->boardButton(source)->geometry().center();
     QSignalSpy clicks(form->boardButton(source), &FlatButton::clicked);
     QTest::touchEvent(form->windowHandle(), screen.get()).press(0, centre, form->windowHandle());
     QTest::touchEvent(form->windowHandle(), screen.get()).release(0, centre, form->windowHandle());
