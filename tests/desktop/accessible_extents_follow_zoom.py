@@ -72,6 +72,13 @@ def inside(game, scratch):
                 failures.append(f"--zoom {step}: the window is {width}x{height}")
             if first != expected_first:
                 failures.append(f"--zoom {step}: 1Ch's accessible box is {first}, its button is at {expected_first}")
+            # Every button's box the button's size at this step (Hint and Reset are 33 wide), on the window.
+            for name, (x, y, box_width, box_height) in sorted(boxes.items()):
+                across = 33 if name in ("Hint", "Reset") else 25
+                if (box_width, box_height) != (across * step, 14 * step) or not (
+                        left <= x and x + box_width <= left + width + 1 and top <= y and y + box_height <= top + height):
+                    failures.append(f"--zoom {step}: {name}'s accessible box {(x, y, box_width, box_height)} is not a "
+                                    f"{across * step} by {14 * step} box on the window at {left},{top}")
             harness.stop(game_process)
             started.remove(game_process)
     finally:

@@ -8,13 +8,10 @@
 set -uo pipefail
 game=$1 boardgrab=$2 oracle=$3 sourcepresses=$4
 
-for tool in Xvfb xdotool xwininfo import compare strace openbox; do
-    command -v "$tool" >/dev/null || { echo "check_zoom_keys: $tool not found: install xvfb, xdotool, x11-utils, imagemagick, strace and openbox" >&2; exit 1; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../support/testlib.sh"
+need_programs "xvfb, xdotool, x11-utils, imagemagick, strace and openbox" Xvfb xdotool xwininfo import compare strace openbox
 work=$(mktemp -d)
 pids=()
-source "$(dirname "${BASH_SOURCE[0]}")/../support/stopprocesses.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xdisplay.sh"
 cleanup() {
     stop_processes "${pids[@]}"
     rm -rf "$work"
