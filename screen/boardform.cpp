@@ -155,7 +155,7 @@ QRect BoardForm::boardButtonGeometry(int button)
 
 void BoardForm::place(QWidget *control, const QRect &geometry)
 {
-    places.append({ control, geometry });
+    places.append({ .control = control, .geometry = geometry });
     control->setGeometry(geometry);
 }
 
