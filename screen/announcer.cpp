@@ -13,14 +13,15 @@
 
 namespace {
 
-QString fromAscii(const std::string &text)
+// The rules' words are UTF-8, as every language's books and sentences need.
+QString fromRules(const std::string &text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string toAscii(const QString &text)
+std::string toRules(const QString &text)
 {
-    return text.toLatin1().toStdString();
+    return text.toStdString();
 }
 
 } // namespace
@@ -31,7 +32,7 @@ Announcer::Announcer(const Puzzle &puzzle, const QLabel *hint, const QLabel *sco
     holdTimer.setSingleShot(true);
     holdTimer.setInterval(AnswerWait::HoldTime);
     connect(&holdTimer, &QTimer::timeout, this, [this] {
-        const QString held = fromAscii(wait.release());
+        const QString held = fromRules(wait.release());
         if (!held.isEmpty())
             speak(held);
     });
@@ -42,28 +43,28 @@ void Announcer::boardPressed(int button, int stepBefore, int redescribed)
     // Nothing is built while no screen reader listens: a press costs what it did before.
     if (!listening() || BookTable::isInert(button))
         return;
-    say(SpokenAnswers::boardPress(button, stepBefore, rules.step(), toAscii(shownScore())), redescribed);
+    say(SpokenAnswers::boardPress(button, stepBefore, rules.step(), toRules(shownScore())), redescribed);
 }
 
 void Announcer::hintPressed()
 {
     if (!listening())
         return;
-    say(SpokenAnswers::hintPress(rules.step(), toAscii(hintLabel->text())), 0);
+    say(SpokenAnswers::hintPress(rules.step(), toRules(hintLabel->text())), 0);
 }
 
 void Announcer::resetPressed(int redescribed)
 {
     if (!listening())
         return;
-    say(SpokenAnswers::resetPress(toAscii(shownScore())), redescribed);
+    say(SpokenAnswers::resetPress(toRules(shownScore())), redescribed);
 }
 
 void Announcer::scoreAsked()
 {
     if (!listening())
         return;
-    say(SpokenAnswers::scoreAsked(rules.step(), toAscii(shownScore())), 0);
+    say(SpokenAnswers::scoreAsked(rules.step(), toRules(shownScore())), 0);
 }
 
 void Announcer::boardZoomed(int times, bool mostThatFits)
@@ -73,7 +74,7 @@ void Announcer::boardZoomed(int times, bool mostThatFits)
     QString message = times == 1 ? tr("Board at its own size") : tr("Board at %1 times").arg(times);
     if (mostThatFits)
         message += tr(", the most this screen holds");
-    say(toAscii(message), 0);
+    say(toRules(message), 0);
 }
 
 QString Announcer::shownScore() const
@@ -84,7 +85,7 @@ QString Announcer::shownScore() const
 
 void Announcer::say(const std::string &answer, int redescribed)
 {
-    const QString message = fromAscii(wait.answer(answer, redescribed));
+    const QString message = fromRules(wait.answer(answer, redescribed));
     if (wait.holds())
         holdTimer.start();
     else

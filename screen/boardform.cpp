@@ -28,9 +28,10 @@ namespace {
 constexpr int CaptionPixelSize = 10;
 constexpr int BottomRowTop = 144;
 
-QString fromAscii(std::string_view text)
+// The rules' texts are UTF-8, as every language's books need.
+QString fromRules(std::string_view text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A plain widget reports itself as a client area; screen readers look for a window (a frame)
@@ -70,7 +71,7 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
 
     // Created in number order: where neighbours overlap, the higher number lies on top.
     for (int button = 1; button <= BookTable::ButtonCount; ++button) {
-        auto *control = new FlatButton(fromAscii(BookTable::startingAbbreviation(button)), this);
+        auto *control = new FlatButton(fromRules(BookTable::startingAbbreviation(button)), this);
         control->setObjectName(QStringLiteral("AFButton%1").arg(button));
         place(control, boardButtonGeometry(button));
         // The row below covers the bottom two pixels, the border and one more.
@@ -226,7 +227,7 @@ std::string BoardForm::boardText(int button) const
 void BoardForm::setBoardText(int button, std::string_view text)
 {
     if (FlatButton *control = boardButton(button)) {
-        control->setText(fromAscii(text));
+        control->setText(fromRules(text));
         describeBoardButton(button);
     }
 }
@@ -241,7 +242,7 @@ void BoardForm::setBoardFillColor(int button, Color color)
 
 void BoardForm::setLabelText(BoardLabel label, std::string_view text)
 {
-    this->label(label)->setText(fromAscii(text));
+    this->label(label)->setText(fromRules(text));
 }
 
 QColor BoardForm::toQColor(Color color)

@@ -65,6 +65,7 @@ private slots:
     void pressRepaintsOnlyWhatItChanges_data();
     void pressRepaintsOnlyWhatItChanges();
     void noCaptionIsClipped();
+    void screenOperationsCarryUtf8();
 
 private:
     void clickAt(const QPoint &point);
@@ -311,6 +312,17 @@ void TestBoardForm::pressRepaintsOnlyWhatItChanges()
     clickButton(pressed);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(recorder.painted, QSet<QString>(repainted.cbegin(), repainted.cend()));
+}
+
+void TestBoardForm::screenOperationsCarryUtf8()
+{
+    // Another language's books and words come through the same four operations.
+    BoardScreen &screen = *form;
+    screen.setBoardText(5, "\xc3\x89x");
+    QCOMPARE(text("AFButton5"), QString::fromUtf8("\xc3\x89x"));
+    QCOMPARE(screen.boardText(5), std::string("\xc3\x89x"));
+    screen.setLabelText(BoardLabel::AFLabel1, "\xec\xb0\xbd");
+    QCOMPARE(text("AFLabel1"), QString::fromUtf8("\xec\xb0\xbd"));
 }
 
 void TestBoardForm::noCaptionIsClipped()
