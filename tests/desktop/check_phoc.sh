@@ -62,6 +62,11 @@ if [ -z "$socket" ]; then
     exit 77
 fi
 export WAYLAND_DISPLAY=$socket
+# phoc ends with its session: a virtual pointer that could not start says why before grim fails.
+read -r -t 10 -u "$from_pointer" pointer_said ||
+    fail "phoc's session, the virtual pointer, did not start; it said: $(cat "$work/pointer.log")"
+echo "$pointer_said"
+[[ $pointer_said == *" 720x1440 "* ]] || fail "the virtual pointer spans another output than phoc's 720x1440: $pointer_said"
 grim "$work/empty.png" 2>"$work/grim.log" || fail "grim cannot take phoc's screen: $(cat "$work/grim.log")"
 size=$(identify -format '%wx%h' "$work/empty.png")
 [ "$size" = 720x1440 ] || fail "phoc's output is $size, not 720x1440"
@@ -73,10 +78,6 @@ pointer() {
     read -r -t 10 -u "$from_pointer" pointer_said ||
         fail "the virtual pointer did not answer \"$*\"; it said: $(cat "$work/pointer.log")"
 }
-read -r -t 10 -u "$from_pointer" pointer_said ||
-    fail "phoc's session, the virtual pointer, did not start; it said: $(cat "$work/pointer.log")"
-echo "$pointer_said"
-[[ $pointer_said == *" 720x1440 "* ]] || fail "the virtual pointer spans another output than phoc's 720x1440: $pointer_said"
 # Out of the board's way, in the output's bottom right corner, where its arrow stays off the
 # screenshots' board.
 pointer move 719 1439
