@@ -34,7 +34,8 @@ start_xvfb -screen 0 640x480x24 -nolisten tcp || fail "Xvfb did not start"
 pids+=("$xvfb_pid")
 export DISPLAY=$xvfb_display
 
-# A word for the shell phoc starts its session with.
+# A word quoted for the shell and for GLib's parser alike: phoc 0.24 runs its session with
+# /bin/sh -c, later ones split it into words themselves.
 sh_quoted() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
 
 # No GPU here: wlroots draws with pixman; GSettings in memory, so that phoc's defaults hold
@@ -44,10 +45,11 @@ sh_quoted() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
 # here for reading and writing, so that neither side waits for the other to open it.
 mkfifo "$work/pointer.in" "$work/pointer.out"
 exec {to_pointer}<>"$work/pointer.in" {from_pointer}<>"$work/pointer.out"
-session="exec /usr/bin/python3 $(sh_quoted "$virtualpointer") <$(sh_quoted "$work/pointer.in")"
-session+=" >$(sh_quoted "$work/pointer.out") 2>$(sh_quoted "$work/pointer.log")"
+printf '#!/bin/sh\nexec /usr/bin/python3 %s <%s >%s 2>%s\n' "$(sh_quoted "$virtualpointer")" \
+    "$(sh_quoted "$work/pointer.in")" "$(sh_quoted "$work/pointer.out")" "$(sh_quoted "$work/pointer.log")" >"$work/session"
+chmod +x "$work/session"
 WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 GSETTINGS_BACKEND=memory \
-    phoc -C "$work/phoc.ini" -E "$session" >"$work/phoc.log" 2>&1 &
+    phoc -C "$work/phoc.ini" -E "$(sh_quoted "$work/session")" >"$work/phoc.log" 2>&1 &
 pids+=($!)
 socket=
 for _ in $(seq 100); do
@@ -64,7 +66,7 @@ fi
 export WAYLAND_DISPLAY=$socket
 # phoc ends with its session: a virtual pointer that could not start says why before grim fails.
 read -r -t 10 -u "$from_pointer" pointer_said ||
-    fail "phoc's session, the virtual pointer, did not start; it said: $(cat "$work/pointer.log")"
+    fail "phoc's session, the virtual pointer, did not start; it said: $(cat "$work/pointer.log" 2>/dev/null); phoc said: $(cat "$work/phoc.log")"
 echo "$pointer_said"
 [[ $pointer_said == *" 720x1440 "* ]] || fail "the virtual pointer spans another output than phoc's 720x1440: $pointer_said"
 grim "$work/empty.png" 2>"$work/grim.log" || fail "grim cannot take phoc's screen: $(cat "$work/grim.log")"
