@@ -14,12 +14,12 @@ game=$1 boardshot=$2 boardgrab=$3 oracle=$4 sourcepresses=$5
 virtualpointer=$(dirname "${BASH_SOURCE[0]}")/../support/virtualpointer.py
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/testlib.sh"
-need_programs "phoc, grim, xvfb, imagemagick and python3" phoc grim Xvfb identify convert compare python3
+need_programs "phoc, grim, xvfb, dbus, imagemagick and python3" phoc grim Xvfb dbus-daemon identify convert compare python3
 make_work_folder
 
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS XDG_SESSION_TYPE
+unset WAYLAND_DISPLAY WAYLAND_SOCKET DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS XDG_SESSION_TYPE
 cat >"$work/phoc.ini" <<'INI'
 [core]
 xwayland=false
@@ -33,6 +33,15 @@ INI
 start_xvfb -screen 0 640x480x24 -nolisten tcp || fail "Xvfb did not start"
 pids+=("$xvfb_pid")
 export DISPLAY=$xvfb_display
+# And a session bus, as every Phosh session has: Qt 6.8 on a GNOME desktop says where it finds none.
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >"$work/dbus.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+    [ -s "$work/bus" ] && break
+    sleep 0.1
+done
+[ -s "$work/bus" ] || fail "dbus-daemon did not start: $(cat "$work/dbus.log")"
+export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
 
 # A word quoted for the shell and for GLib's parser alike: phoc 0.24 runs its session with
 # /bin/sh -c, later ones split it into words themselves.
