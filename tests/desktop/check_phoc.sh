@@ -6,8 +6,8 @@
 # the game drawn at a device pixel ratio of 4 (2 for the zoom, 2 for the output), centred across.
 # Then the game's first moves are played there through phoc's own input path, with a virtual
 # pointer (the session phoc starts, tests/support/virtualpointer.py): three right presses and a
-# wrong one, each at its button's centre, the board after each compared with boardgrab's after the
-# same presses at the same device pixel ratio, and the score with the rules' (boardoracle).
+# wrong one by the rules (boardoracle), each at its button's centre, the board after each
+# compared with boardgrab's after the same presses at the same device pixel ratio.
 # Usage: check_phoc.sh GAME BOARDSHOT BOARDGRAB BOARDORACLE SOURCEPRESSES
 set -uo pipefail
 game=$1 boardshot=$2 boardgrab=$3 oracle=$4 sourcepresses=$5
@@ -41,7 +41,8 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -s "$work/bus" ] || fail "dbus-daemon did not start: $(cat "$work/dbus.log")"
-export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
 
 # A word quoted for the shell and for GLib's parser alike: phoc 0.24 runs its session with
 # /bin/sh -c, later ones split it into words themselves.
