@@ -150,7 +150,9 @@ int main(int argc, char *argv[])
     }
 
     const Match match = findBoard(screen, board);
-    const QPoint genOnScreen = match.at + genPoint;
+    // The screenshot is in device pixels, the form's places in its own: under QT_SCALE_FACTOR
+    // the grab has the screen's pixels.
+    const QPoint genOnScreen = match.at + genPoint * form.devicePixelRatio();
     std::printf("board at %d,%d: %d of %lld pixels differ (largest channel difference %d); Gen at %d,%d\n",
         match.at.x(), match.at.y(), match.differingPixels,
         board.width() * static_cast<long long>(board.height()), match.largestDifference, genOnScreen.x(),
