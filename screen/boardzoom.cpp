@@ -16,6 +16,10 @@
 
 #include <algorithm>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 // In the player's settings: ~/.config/bookorder/bookorder.conf on Linux, the registry on Windows.
@@ -32,6 +36,15 @@ BoardZoom::BoardZoom(BoardForm *board) : QObject(board), form(board)
 
 int BoardZoom::keptStep()
 {
+#ifdef _WIN32
+    // Qt's registry settings create their key as they open it, even to read: a game that was
+    // never zoomed must leave no trace, so the key is looked for first.
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\bookorder\\bookorder", 0, KEY_READ, &key)
+        != ERROR_SUCCESS)
+        return 0;
+    RegCloseKey(key);
+#endif
     bool whole = false;
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, SettingsOwner, SettingsOwner);
     const int step = settings.value(StepKey).toInt(&whole);
