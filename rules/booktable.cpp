@@ -2,23 +2,15 @@
 // The 66 books in canonical order, with the buttons they start on and are fetched from.
 #include "booktable.h"
 
-#include <array>
+#include "booklanguage.h"
 
 namespace {
 
-struct BookEntry {
-    std::string_view abbreviation;
-    std::string_view hintText;
-    std::string_view fullName;
-    int startingButton;
-    // The button that holds this book when its step comes, if every earlier step was a correct
-    // move. Kept explicitly: the game compares button numbers, never texts.
-    int sourceButton;
-};
-
-// Indexed by step - 1. A row per book reads best as a plain row.
+// Indexed by step - 1. A row per book reads best as a plain row. rules/booktables.py derives the
+// starting buttons, the sources and the hints from the names and abbreviations, and stops the build
+// where they differ from these.
 // NOLINTBEGIN(modernize-use-designated-initializers)
-constexpr std::array<BookEntry, BookTable::StepCount> Books { {
+constexpr BookLanguage::Books Books { {
     { "Gen", "G", "Genesis", 30, 30 },
     { "Ex", "E", "Exodus", 26, 26 },
     { "Lev", "L", "Leviticus", 46, 46 },
@@ -88,68 +80,46 @@ constexpr std::array<BookEntry, BookTable::StepCount> Books { {
 } };
 // NOLINTEND(modernize-use-designated-initializers)
 
-const BookEntry *entryForStep(int step)
-{
-    return BookTable::isStep(step) ? &Books[static_cast<std::size_t>(step - 1)] : nullptr;
-}
-
-// The first book whose `field` equals `value`, or null. A plain loop: the web page's compiler
-// (emscripten 3.1.6) has no std::ranges algorithms.
-template <typename Field, typename Value>
-const BookEntry *entryWhere(Field BookEntry::*field, const Value &value)
-{
-    for (const BookEntry &entry : Books) {
-        if (entry.*field == value)
-            return &entry;
-    }
-    return nullptr;
-}
+constexpr BookLanguage English("en", "the game's own English table", Books);
 
 } // namespace
 
 std::string_view BookTable::abbreviation(int step)
 {
-    const BookEntry *entry = entryForStep(step);
-    return entry ? entry->abbreviation : std::string_view {};
+    return English.abbreviation(step);
 }
 
 std::string_view BookTable::hintText(int step)
 {
-    const BookEntry *entry = entryForStep(step);
-    return entry ? entry->hintText : std::string_view {};
+    return English.hintText(step);
 }
 
 std::string_view BookTable::fullName(int step)
 {
-    const BookEntry *entry = entryForStep(step);
-    return entry ? entry->fullName : std::string_view {};
+    return English.fullName(step);
 }
 
 int BookTable::startingButton(int step)
 {
-    const BookEntry *entry = entryForStep(step);
-    return entry ? entry->startingButton : 0;
+    return English.startingButton(step);
 }
 
 int BookTable::sourceButton(int step)
 {
-    const BookEntry *entry = entryForStep(step);
-    return entry ? entry->sourceButton : 0;
+    return English.sourceButton(step);
 }
 
 std::string_view BookTable::startingAbbreviation(int button)
 {
-    const BookEntry *entry = entryWhere(&BookEntry::startingButton, button);
-    return entry ? entry->abbreviation : std::string_view {};
+    return English.startingAbbreviation(button);
 }
 
 bool BookTable::isInert(int button)
 {
-    return isBoardButton(button) && !entryWhere(&BookEntry::sourceButton, button);
+    return English.isInert(button);
 }
 
 std::string_view BookTable::fullNameOf(std::string_view abbreviation)
 {
-    const BookEntry *entry = entryWhere(&BookEntry::abbreviation, abbreviation);
-    return entry ? entry->fullName : std::string_view {};
+    return English.fullNameOf(abbreviation);
 }
