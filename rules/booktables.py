@@ -356,7 +356,7 @@ def main():
     except BadData as bad:
         for fault in bad.faults:
             print(fault, file=sys.stderr)
-        print(f"booktables.py: {len(bad.faults)} fault(s) in the book tables' data", file=sys.stderr)
+        print("booktables.py: no book tables written: mend the faults above", file=sys.stderr)
         return 1
 
 
