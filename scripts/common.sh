@@ -35,6 +35,9 @@ TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin procps dpkg-dev file 
 if apt-cache show qt6-svg-plugins >/dev/null 2>&1; then
     TEST_PACKAGES+=(qt6-svg-plugins)
 fi
+# The build writes the book table of every language in po/: PyICU's collation of each language's
+# names gives its starting board, gettext's msgfmt checks and compiles the translations.
+BUILD_PACKAGES+=(python3-icu gettext)
 # What scripts/windows.sh adds: the MinGW-w64 cross compiler (posix threads, as Qt needs), Wine,
 # NSIS and zip, the icon's tools, dpkg-source for Qt's source, and the installer check's X tools.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 nsis zip librsvg2-bin icoutils dpkg-dev
@@ -49,9 +52,9 @@ RELEASE_CHECK_PACKAGES=(reprotest faketime sudo diffoscope-minimal)
 
 # What scripts/web.sh adds for the web page: Debian's emscripten for the rules, fontTools (with
 # Brotli for WOFF2) to cut the captions' font, rsvg-convert for the app icons, Python to serve the
-# page; and what the page's tests drive: Debian's Chromium, and Node with npm for playwright-core
-# and axe-core (see package.json).
-WEB_PACKAGES=(cmake ninja-build emscripten fonttools python3-brotli librsvg2-bin fonts-dejavu-extra python3)
+# page, PyICU and gettext for the book tables as in the game's build; and what the page's tests
+# drive: Debian's Chromium, and Node with npm for playwright-core and axe-core (see package.json).
+WEB_PACKAGES=(cmake ninja-build emscripten fonttools python3-brotli librsvg2-bin fonts-dejavu-extra python3 python3-icu gettext)
 WEB_TEST_PACKAGES=(chromium)
 # A machine may have a Node of its own that brings its own npm, which Debian's npm would conflict
 # with: Debian's Node and npm only where there is no npm at all.

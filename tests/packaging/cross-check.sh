@@ -29,10 +29,11 @@ in_root() {
     run_step apt-update apt-get update
     # Debian's packaging tools; each machine's cross compiler, with qemu-user to run its programs;
     # the Qt of the machines whose rules are tested (arm64's comes with the package's build
-    # dependencies); and what the package's test plays the game with.
+    # dependencies), and what writes the book tables on this machine for their builds; and what the
+    # package's test plays the game with.
     run_step tools env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
         dpkg-dev debhelper lintian file qemu-user crossbuild-essential-arm64 crossbuild-essential-s390x \
-        crossbuild-essential-i386 qt6-base-dev:s390x qt6-base-dev:i386 "${ARM64_PACKAGES[@]}" \
+        crossbuild-essential-i386 qt6-base-dev:s390x qt6-base-dev:i386 "${ARM64_PACKAGES[@]}" python3-icu gettext \
         imagemagick man-db x11-apps xdotool xvfb
     echo "bookorder: cross check: qt6-base-dev installed for $(dpkg-query -W -f='${Architecture} ' 'qt6-base-dev:*')"
     local version tree
