@@ -78,7 +78,7 @@ void TestBookLanguage::addLanguageRows()
 {
     QTest::addColumn<QString>("tag");
     for (const BookLanguage &language : BookLanguage::all())
-        QTest::newRow(language.tag().data()) << qs(language.tag());
+        QTest::newRow(qPrintable(qs(language.tag()))) << qs(language.tag());
 }
 
 void TestBookLanguage::booksAreDistinct()
@@ -230,7 +230,7 @@ void TestBookLanguage::jsonAgreesWithTheTables()
             inert << button;
     }
     QList<int> listed;
-    for (const QJsonValue &button : table.value("inert").toArray())
+    for (const QJsonValue button : table.value("inert").toArray())
         listed << button.toInt();
     QCOMPARE(listed, inert);
 }
