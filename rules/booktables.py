@@ -119,7 +119,8 @@ def scan_po(path):
             if line.startswith('"'):
                 entry.fields[field] += ast.literal_eval(line)
                 continue
-            if entry is None or keyword in entry.fields:
+            # Entries need no blank line between them: a msgctxt, or a msgid after one, begins the next.
+            if entry is None or keyword in ("msgctxt", "msgid") and "msgid" in entry.fields:
                 entry = PoEntry(number)
                 entries.append(entry)
             field = keyword

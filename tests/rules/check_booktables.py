@@ -24,6 +24,8 @@ TRANSLATION_CASES = [
                          'missing_book.po:1: no entry for book 2\'s abbreviation (msgid "Ex")']),
     ("shared_abbreviation.po",
      ['shared_abbreviation.po:28: book 2 (2. Mose) has the abbreviation "Mo" of book 1 (1. Mose)']),
+    ("no_blank_lines.po",
+     ['no_blank_lines.po:24: book 2 (2. Mose) has the abbreviation "Mo" of book 1 (1. Mose)']),
     ("wide_abbreviation.po", ['wide_abbreviation.po:20: book 1\'s abbreviation "1Mose" does not fit its button']),
     ("old_msgid.po", ['old_msgid.po:15: book 1\'s full name (msgid "Genesis") has the old msgid "Genesys"']),
     ("unknown_message.po", ['unknown_message.po:14: a message the template does not have']),
