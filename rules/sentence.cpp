@@ -17,6 +17,7 @@ std::string Sentence::fill(std::string_view pattern, std::initializer_list<Value
         }
         const std::string_view name = pattern.substr(open + 1, close - open - 1);
         // Not std::ranges: the page's emscripten (3.1.6) has no ranges yet.
+        // NOLINTNEXTLINE(modernize-use-ranges)
         const auto *given = std::find_if(
             values.begin(), values.end(), [name](const Value &value) { return value.first == name; });
         filled += pattern.substr(at, open - at);
