@@ -182,7 +182,7 @@ def po_books(path, english):
 
 def json_books(tables, code):
     """What the build's tables give each book, in the same rows as po_books."""
-    table = tables.get(code, tables.get(PoFiles[code].removesuffix(".po")))
+    table = tables.get(code)
     if not isinstance(table, dict):
         return None
     books = []
