@@ -264,10 +264,14 @@ def language_table(path, mo_dir, msgfmt, english):
                           f"of book {first_book[abbreviation]} ({names[first_book[abbreviation] - 1]})")
         else:
             first_book[abbreviation] = book
-        if width(abbreviation) > ABBREVIATION_WIDTH or any(c.isspace() for c in abbreviation):
+        # A numbered book may keep its society's space ("1 S"); a space at an end, two together,
+        # or any other blank would not show as one.
+        spaces_apart = abbreviation.strip(" ") == abbreviation and "  " not in abbreviation and not any(
+            c.isspace() and c != " " for c in abbreviation)
+        if width(abbreviation) > ABBREVIATION_WIDTH or not spaces_apart:
             faults.append(f"{path}:{line}: book {book}'s abbreviation \"{abbreviation}\" does not fit its button: "
                           f"at most {ABBREVIATION_WIDTH} Latin letters or {ABBREVIATION_WIDTH // 2} Hangul or Han "
-                          "characters, and no space")
+                          "characters, and no space but single ones inside it")
     if faults:
         raise BadData(faults)
     table = {"reference": reference, "names": names, "abbreviations": abbreviations}

@@ -27,6 +27,8 @@ TRANSLATION_CASES = [
     ("no_blank_lines.po",
      ['no_blank_lines.po:24: book 2 (2. Mose) has the abbreviation "Mo" of book 1 (1. Mose)']),
     ("wide_abbreviation.po", ['wide_abbreviation.po:20: book 1\'s abbreviation "1Mose" does not fit its button']),
+    ("spaced_abbreviation.po",
+     ['spaced_abbreviation.po:20: book 1\'s abbreviation "1 M " does not fit its button']),
     ("old_msgid.po", ['old_msgid.po:15: book 1\'s full name (msgid "Genesis") has the old msgid "Genesys"']),
     ("unknown_message.po", ['unknown_message.po:14: a message the template does not have']),
     ("no_reference.po", ["no_reference.po:1: the header names no X-Book-Order-Reference edition"]),
