@@ -4,7 +4,8 @@
 # installer, run silently under Wine, puts the game, its Start menu entry and its uninstall entry
 # in place; the installed game, under Wine on a virtual X server with Qt's windows platform,
 # opens its 160x160 window centred, with its icon, drawn as the Linux build draws it, and two
-# clicks score 20; the silent uninstall leaves nothing behind.
+# clicks score 20; the silent uninstall leaves nothing behind. Then the portable copy: a zoom key
+# doubles the window, its step is kept in the registry and the next start opens at it.
 # Usage: tests/windows/check_installer.sh GAME_BUILD LINUX_GAME WORK_DIR, with DISPLAY naming an X
 # server. GAME_BUILD is the Windows build tree, LINUX_GAME the Linux bookorder binary to compare
 # with; the check makes a new Wine prefix, a Windows machine with nothing installed, in WORK_DIR.
@@ -347,6 +348,48 @@ else
     fault "the registry differs after the uninstall (- before the install, + after the uninstall):"
     cat "$work/left-registry.diff" >&2
 fi
+
+# --- The zoom keys, in the portable copy: the registry holds the step a zoom key leaves.
+zoom_key='HKCU\Software\bookorder\bookorder'
+# The window's size once it is "$1" by "$1", or what it is after a wait.
+window_side() {
+    for _ in $(seq 50); do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$1" ] && break
+        sleep 0.1
+    done
+    echo "${WIDTH}x${HEIGHT}"
+}
+start_portable() {
+    (cd "$work/portable/Book Order" && exec wine bookorder.exe >>"$work/portable-game.log" 2>&1) &
+    portable_game=$!
+    window=$(find_window) || give_up "the portable game's window did not appear: $(cat "$work/portable-game.log")"
+}
+close_portable() {
+    xdotool key --window "$window" alt+F4 2>>"$work/xdotool.log" || true
+    for _ in $(seq 50); do xdotool search --name '^Book Order$' >/dev/null 2>&1 || break; sleep 0.1; done
+    wait "$portable_game" || true
+    wineserver -w
+}
+start_portable
+# A click gives the window the keyboard; Ctrl+= is Ctrl+Plus as a US keyboard types it.
+click_button "$window" 30
+xdotool key --window "$window" ctrl+equal 2>>"$work/xdotool.log"
+side=$(window_side 320)
+[ "$side" = 320x320 ] && pass "Ctrl+= makes the window 320x320" || fault "after Ctrl+= the window is $side, not 320x320"
+close_portable
+kept=$(wine reg query "$zoom_key" /v zoom 2>/dev/null | tr -d '\r' | awk '$1 == "zoom" { print $2, $3 }')
+[ "$kept" = "REG_DWORD 0x2" ] && pass "the registry keeps the step: $zoom_key zoom $kept" ||
+    fault "after the zoom key the registry's $zoom_key zoom is '$kept', not REG_DWORD 0x2"
+start_portable
+side=$(window_side 320)
+[ "$side" = 320x320 ] && pass "the next start opens at the kept step, 320x320" ||
+    fault "the next start opens at $side, not at the kept step's 320x320"
+click_button "$window" 30
+xdotool key --window "$window" ctrl+0 2>>"$work/xdotool.log"
+side=$(window_side 160)
+[ "$side" = 160x160 ] && pass "Ctrl+0 brings it back to 160x160" || fault "after Ctrl+0 the window is $side, not 160x160"
+close_portable
 
 [ "$failures" -eq 0 ] || give_up "$failures of the checks above failed; the screenshots are in $work/shots"
 wineserver -k 2>/dev/null || true
