@@ -378,7 +378,8 @@ xdotool key --window "$window" ctrl+equal 2>>"$work/xdotool.log"
 side=$(window_side 320)
 [ "$side" = 320x320 ] && pass "Ctrl+= makes the window 320x320" || fault "after Ctrl+= the window is $side, not 320x320"
 close_portable
-kept=$(wine reg query "$zoom_key" /v zoom 2>/dev/null | tr -d '\r' | awk '$1 == "zoom" { print $2, $3 }')
+# A key that is not there is a fault to tell, not a failed command to stop on.
+kept=$({ wine reg query "$zoom_key" /v zoom 2>/dev/null || true; } | tr -d '\r' | awk '$1 == "zoom" { print $2, $3 }')
 [ "$kept" = "REG_DWORD 0x2" ] && pass "the registry keeps the step: $zoom_key zoom $kept" ||
     fault "after the zoom key the registry's $zoom_key zoom is '$kept', not REG_DWORD 0x2"
 start_portable
