@@ -22,7 +22,8 @@ QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-const BookLanguage &languageOf(const QString &tag)
+// A copy, small as it is: a reference returned through a temporary tag is what GCC 14 warns of.
+BookLanguage languageOf(const QString &tag)
 {
     const BookLanguage *language = BookLanguage::find(tag.toStdString());
     if (!language)
@@ -84,7 +85,7 @@ void TestBookLanguage::addLanguageRows()
 void TestBookLanguage::booksAreDistinct()
 {
     QFETCH(QString, tag);
-    const BookLanguage &language = languageOf(tag);
+    const BookLanguage language = languageOf(tag);
     std::set<std::string_view> abbreviations, names;
     for (int step = 1; step <= BookTable::StepCount; ++step) {
         const std::string_view abbreviation = language.abbreviation(step);
@@ -101,7 +102,7 @@ void TestBookLanguage::booksAreDistinct()
 void TestBookLanguage::startingButtonsAreAPermutation()
 {
     QFETCH(QString, tag);
-    const BookLanguage &language = languageOf(tag);
+    const BookLanguage language = languageOf(tag);
     std::set<int> buttons;
     for (int step = 1; step <= BookTable::StepCount; ++step) {
         const int button = language.startingButton(step);
@@ -117,7 +118,7 @@ void TestBookLanguage::startingButtonsAreAPermutation()
 void TestBookLanguage::replayGivesTheSourceColumn()
 {
     QFETCH(QString, tag);
-    const BookLanguage &language = languageOf(tag);
+    const BookLanguage language = languageOf(tag);
     std::vector<std::string_view> board(BookTable::ButtonCount + 1);
     for (int button = 1; button <= BookTable::ButtonCount; ++button)
         board[static_cast<std::size_t>(button)] = language.startingAbbreviation(button);
@@ -141,7 +142,7 @@ void TestBookLanguage::replayGivesTheSourceColumn()
 void TestBookLanguage::inertButtonsAreTheNeverSources()
 {
     QFETCH(QString, tag);
-    const BookLanguage &language = languageOf(tag);
+    const BookLanguage language = languageOf(tag);
     std::set<int> sources;
     for (int step = 1; step <= BookTable::StepCount; ++step)
         sources.insert(language.sourceButton(step));
@@ -159,7 +160,7 @@ void TestBookLanguage::hintsBeginTheNames()
 {
     // A hint is the start of the name (its number, if any, and its first letter), never all of it.
     QFETCH(QString, tag);
-    const BookLanguage &language = languageOf(tag);
+    const BookLanguage language = languageOf(tag);
     for (int step = 1; step <= BookTable::StepCount; ++step) {
         const std::string_view hint = language.hintText(step);
         const std::string_view name = language.fullName(step);
@@ -175,7 +176,7 @@ void TestBookLanguage::hintsBeginTheNames()
 void TestBookLanguage::outOfRangeLookUps()
 {
     QFETCH(QString, tag);
-    const BookLanguage &language = languageOf(tag);
+    const BookLanguage language = languageOf(tag);
     for (int step : { 0, -1, BookTable::CompleteStep }) {
         QVERIFY(language.abbreviation(step).empty() && language.hintText(step).empty()
             && language.fullName(step).empty());
@@ -192,7 +193,7 @@ void TestBookLanguage::outOfRangeLookUps()
 void TestBookLanguage::englishIsTheGameTable()
 {
     // The build derived English from the names and abbreviations alone; the game's table is by hand.
-    const BookLanguage &english = languageOf("en");
+    const BookLanguage english = languageOf("en");
     for (int step = 1; step <= BookTable::StepCount; ++step) {
         QCOMPARE(english.abbreviation(step), BookTable::abbreviation(step));
         QCOMPARE(english.fullName(step), BookTable::fullName(step));
@@ -207,7 +208,7 @@ void TestBookLanguage::englishIsTheGameTable()
 void TestBookLanguage::jsonAgreesWithTheTables()
 {
     QFETCH(QString, tag);
-    const BookLanguage &language = languageOf(tag);
+    const BookLanguage language = languageOf(tag);
     QFile file(QStringLiteral(BOOK_TABLES_JSON));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     const QJsonObject tables = QJsonDocument::fromJson(file.readAll()).object();
