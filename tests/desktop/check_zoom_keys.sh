@@ -162,14 +162,17 @@ pids+=("$xvfb_pid")
 export DISPLAY=$xvfb_display
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-# Until openbox manages the screen, a window would open unframed.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# Until openbox manages the screen, a window would open unframed; a busy machine may take many
+# seconds to start it.
+managed=
+for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { managed=1; break; }
     sleep 0.1
 done
+[ -n "$managed" ] || { echo "check_zoom_keys: openbox did not take the screen in 30 s: $(cat "$work/openbox.log")" >&2; exit 1; }
 printf '[General]\nzoom=3\n' >"$settings"
 start_game
-for _ in $(seq 50); do
+for _ in $(seq 200); do
     xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && [ "$(window_size)" = 320x320 ] && break
     sleep 0.1
 done
