@@ -28,7 +28,7 @@ export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 settings=$XDG_CONFIG_HOME/bookorder/bookorder.conf
-start_xvfb -screen 0 1920x1200x24 -nolisten tcp || { echo "check_zoom_keys: Xvfb did not start" >&2; exit 1; }
+XVFB_LOG=$work/xvfb.log start_xvfb -screen 0 1920x1200x24 -nolisten tcp || { echo "check_zoom_keys: Xvfb did not start" >&2; exit 1; }
 pids+=("$xvfb_pid")
 export DISPLAY=$xvfb_display
 
@@ -46,7 +46,12 @@ start_game() {
         [ -n "$window" ] && [ "$(window_size)" != 0x0 ] && break
         sleep 0.1
     done
-    [ -n "$window" ] || { echo "check_zoom_keys: the game's window did not map: $(cat "$work/game.log")" >&2; exit 1; }
+    if [ -z "$window" ]; then
+        echo "check_zoom_keys: the game's window did not map: $(cat "$work/game.log")" >&2
+        if kill -0 "$xvfb_pid" 2>/dev/null; then echo "  Xvfb $DISPLAY still runs" >&2; else echo "  Xvfb $DISPLAY has ended" >&2; fi
+        sed 's/^/  Xvfb: /' "$work/xvfb.log" >&2
+        exit 1
+    fi
     # Mapped is not yet drawn: a moment for the first frame.
     sleep 0.5
     xdotool windowfocus "$window" 2>/dev/null || true
@@ -157,7 +162,7 @@ stop_game
 
 echo "== a kept step that holds the board but not the frame, on a 600x500 screen with openbox"
 stop_processes "$xvfb_pid"
-start_xvfb -screen 0 600x500x24 -nolisten tcp || { echo "check_zoom_keys: Xvfb did not start" >&2; exit 1; }
+XVFB_LOG=$work/xvfb.log start_xvfb -screen 0 600x500x24 -nolisten tcp || { echo "check_zoom_keys: Xvfb did not start" >&2; exit 1; }
 pids+=("$xvfb_pid")
 export DISPLAY=$xvfb_display
 openbox >"$work/openbox.log" 2>&1 &
