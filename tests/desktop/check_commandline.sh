@@ -34,11 +34,11 @@ run "${binary[@]}" --version
 { [ $status = 0 ] && [ "$(head -n 1 "$work/out")" = "bookorder $version" ] && [ -z "$err" ]; } ||
     fault "--version prints 'bookorder $version' and exits 0"
 
-run "$binary" --help
-[[ $out == *"--zoom=N"* ]] && [[ $out == *"Ctrl+Plus"* ]] || fail "--help names --zoom and the zoom keys"
+run "${binary[@]}" --help
+[[ $out == *"--zoom=N"* ]] && [[ $out == *"Ctrl+Plus"* ]] || fault "--help names --zoom and the zoom keys"
 
 for times in 0 two -2; do
-    run "$binary" --zoom "$times"
+    run "${binary[@]}" --zoom "$times"
     { [ $status = 2 ] && [ -z "$out" ] && [ "$(lines "$err")" = 1 ] && [[ $err == *"--zoom"*"'$times'"*"--help"* ]]; } ||
         fail "--zoom $times: one line on stderr naming the value and pointing to --help, status 2"
 done

@@ -173,7 +173,12 @@ void TestZoom::pixelsAsAtThatScale()
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(step));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     grab.setProcessEnvironment(environment);
-    grab.start(boardgrab, { reference });
+    // A build for another machine runs its helper as CTest runs the test, through the emulator.
+    const QString emulator = qEnvironmentVariable("BOOKORDER_EMULATOR");
+    if (emulator.isEmpty())
+        grab.start(boardgrab, { reference });
+    else
+        grab.start(emulator, { boardgrab, reference });
     for (const QString &line : presses)
         grab.write((line + QLatin1Char('\n')).toLatin1());
     grab.closeWriteChannel();
