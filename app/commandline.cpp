@@ -2,6 +2,8 @@
 // The game's own options, GNU style, beside the single-dash options every Qt program takes.
 #include "commandline.h"
 
+#include "booklanguage.h"
+
 #include <QCommandLineParser>
 
 #include <array>
@@ -36,6 +38,15 @@ QString mistake(const QCommandLineParser &parser, const QStringList &arguments)
     return parser.errorText();
 }
 
+// The languages the build has tables for: a translation added to po/ joins the list.
+QString languageList()
+{
+    QStringList tags;
+    for (std::string_view tag : BookLanguage::tags())
+        tags.append(QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size())));
+    return tags.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList &arguments)
@@ -49,6 +60,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     parser.addOption(version);
     const QCommandLineOption zoom(QStringLiteral("zoom"), QString(), QStringLiteral("times"));
     parser.addOption(zoom);
+    const QCommandLineOption language(QStringLiteral("language"), QString(), QStringLiteral("code"));
+    parser.addOption(language);
     for (const char *name : QtValueOptions)
         parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
     for (const char *name : QtFlagOptions)
@@ -84,6 +97,17 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             }
             line.zoomStep = step;
         }
+        if (parser.isSet(language)) {
+            const QString code = parser.value(language);
+            line.chosenLanguage = BookLanguage::serving(code.toStdString());
+            if (!line.chosenLanguage) {
+                line.asked = Request::Refused;
+                line.text = QStringLiteral(
+                    "bookorder: no language '%1'; the game has %2 (see 'bookorder --help')\n")
+                                .arg(code, languageList());
+                return line;
+            }
+        }
     }
     return line;
 }
@@ -116,10 +140,15 @@ QString CommandLine::helpText()
         "      --version   show the version and exit\n"
         "      --zoom=N    open the board at N times its size (1, 2, 3, ...), as far as the\n"
         "                  screen holds it; the zoom keys' last choice is kept otherwise\n"
+        "      --language=CODE  play in that language rather than the system's: one of\n"
+        "                  %1\n"
+        "                  (a variant, es-MX or zh-TW, gets the nearest); otherwise the first\n"
+        "                  of the system's languages that the game has, else English\n"
         "Qt's standard options (-platform, -style, -reverse, ...) are accepted too.\n"
         "\n"
         "Exit status: 0 when the window is closed, 1 when no window can be opened,\n"
-        "2 for a mistake on the command line.\n");
+        "2 for a mistake on the command line.\n")
+        .arg(languageList());
 }
 
 QString CommandLine::versionText()

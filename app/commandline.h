@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class BookLanguage;
+
 class CommandLine {
 public:
     enum class Request { Play, Help, Version, Refused };
@@ -18,6 +20,8 @@ public:
     QString platform() const { return platformName; }
     // For Play, the board's zoom step asked for with --zoom (1 for the board's own size), or 0.
     int zoom() const { return zoomStep; }
+    // For Play, the language asked for with --language, or null: the system's then.
+    const BookLanguage *language() const { return chosenLanguage; }
     // For Help and Version the text for standard output; for Refused the one line for standard
     // error. Each ends in a newline.
     QString output() const { return text; }
@@ -31,5 +35,6 @@ private:
     Request asked = Request::Play;
     QString platformName;
     int zoomStep = 0;
+    const BookLanguage *chosenLanguage = nullptr;
     QString text;
 };

@@ -3,6 +3,7 @@
 // closed.
 #include "boardform.h"
 #include "boardzoom.h"
+#include "booklanguage.h"
 #include "colorschemewatcher.h"
 #include "commandline.h"
 #include "platformchoice.h"
@@ -12,9 +13,13 @@
 #endif
 
 #include <QApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 int main(int argc, char *argv[])
 {
@@ -49,7 +54,18 @@ int main(int argc, char *argv[])
     // Lets the desktop match the window to its entry, and so to its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(BOOKORDER_APP_ID));
 
-    BoardForm form;
+    // The player's word on this start, else the system's languages in its order (LANGUAGE,
+    // LC_ALL, LC_MESSAGES, LANG on Linux), else English.
+    const BookLanguage *language = commandLine.language();
+    if (!language) {
+        const QStringList uiLanguages = QLocale::system().uiLanguages();
+        std::vector<std::string> names;
+        for (const QString &name : uiLanguages)
+            names.push_back(name.toStdString());
+        const std::vector<std::string_view> preferred(names.begin(), names.end());
+        language = &BookLanguage::chosen(preferred);
+    }
+    BoardForm form(*language);
     ColorSchemeWatcher style(&app);
     form.setColorScheme(style.scheme());
     QObject::connect(&style, &ColorSchemeWatcher::schemeChanged, &form, [&form](ColorScheme scheme) {

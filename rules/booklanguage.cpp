@@ -2,6 +2,10 @@
 // Look-ups in one language's book table; the tables themselves are written by the build.
 #include "booklanguage.h"
 
+#include "languagechoice.h"
+
+#include <vector>
+
 const BookLanguage *BookLanguage::find(std::string_view tag)
 {
     for (const BookLanguage &language : all()) {
@@ -9,6 +13,29 @@ const BookLanguage *BookLanguage::find(std::string_view tag)
             return &language;
     }
     return nullptr;
+}
+
+std::span<const std::string_view> BookLanguage::tags()
+{
+    static const std::vector<std::string_view> allTags = [] {
+        std::vector<std::string_view> collected;
+        for (const BookLanguage &language : all())
+            collected.push_back(language.tag_);
+        return collected;
+    }();
+    return allTags;
+}
+
+const BookLanguage *BookLanguage::serving(std::string_view asked)
+{
+    const std::string_view tag = LanguageChoice::serving(asked, tags());
+    return tag.empty() ? nullptr : find(tag);
+}
+
+const BookLanguage &BookLanguage::chosen(std::span<const std::string_view> preferred)
+{
+    const BookLanguage *language = find(LanguageChoice::choose(preferred, tags()));
+    return language ? *language : english();
 }
 
 const BookLanguage::Book *BookLanguage::bookForStep(int step) const

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The book table in one language: its names and abbreviations, and the board its collation starts.
+// The book table in one language: its names and abbreviations, the board its collation starts, and
+// the game's words in it.
 #pragma once
 
 #include "booktable.h"
+#include "words.h"
 
 #include <array>
 #include <span>
@@ -22,15 +24,26 @@ public:
     // Indexed by step - 1.
     using Books = std::array<Book, BookTable::StepCount>;
 
-    constexpr BookLanguage(std::string_view tag, std::string_view reference, const Books &books)
-        : tag_(tag), reference_(reference), books_(&books)
+    constexpr BookLanguage(
+        std::string_view tag, std::string_view reference, const Books &books, const Words::Texts &words)
+        : tag_(tag), reference_(reference), books_(&books), words_(&words)
     {
     }
 
     // Every language the build wrote a table for (rules/booktables.py), English first.
     static std::span<const BookLanguage> all();
+    // The game's own table, BookTable's, the same as all()'s first.
+    static const BookLanguage &english();
     // The language of a BCP 47 tag as the tables name it ("de", "pt-BR", "zh-Hant"), or null.
     static const BookLanguage *find(std::string_view tag);
+    // The language that serves `asked` (a BCP 47 tag or a POSIX locale name) by its nearest
+    // variant, as LanguageChoice matches them: "es-MX" and "es_ES.UTF-8" get Spanish. Null for
+    // a language the game does not have.
+    static const BookLanguage *serving(std::string_view asked);
+    // The first of `preferred`, in the player's order, that the game has; English if none.
+    static const BookLanguage &chosen(std::span<const std::string_view> preferred);
+    // The tags of all(), English first.
+    static std::span<const std::string_view> tags();
 
     std::string_view tag() const { return tag_; }
     // The edition whose names and abbreviations the table has.
@@ -51,6 +64,9 @@ public:
     // The full name of the book shown as `abbreviation`, or an empty text for an unknown one.
     std::string_view fullNameOf(std::string_view abbreviation) const;
 
+    // One of the game's words, UTF-8.
+    std::string_view word(Word word) const { return (*words_)[static_cast<std::size_t>(word)]; }
+
 private:
     const Book *bookForStep(int step) const;
     template <typename Field, typename Value>
@@ -59,4 +75,5 @@ private:
     std::string_view tag_;
     std::string_view reference_;
     const Books *books_;
+    const Words::Texts *words_;
 };

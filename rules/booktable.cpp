@@ -80,9 +80,17 @@ constexpr BookLanguage::Books Books { {
 } };
 // NOLINTEND(modernize-use-designated-initializers)
 
-constexpr BookLanguage English("en", "the game's own English table", Books);
+constexpr Words::Texts EnglishWords = Words::englishTexts();
+constexpr BookLanguage English("en", "the game's own English table", Books, EnglishWords);
 
 } // namespace
+
+// This table rather than the build's copy of it in BookLanguage::all(), the same to the letter:
+// a screen that plays only English, as the page does, links no other language.
+const BookLanguage &BookLanguage::english()
+{
+    return English;
+}
 
 std::string_view BookTable::abbreviation(int step)
 {

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the book table of every language from the English table and the translations in po/.
 
-template: the gettext template of the books' names and abbreviations, made from the English table.
+template: the gettext template of the books' names and abbreviations and of the game's words,
+          made from the English table (rules/booktable.cpp) and words (rules/words.h).
 tables:   each language's table, its starting board collated by ICU for its locale and the rest
-          derived from that board, as C++ for the rules and as JSON; English is derived the same
-          way and must give the English table to the letter.
+          derived from that board, and its words, as C++ for the rules and as JSON; English is
+          derived the same way and must give the English table to the letter.
 Bad data stops it with "FILE:LINE: what is wrong" for each fault found, and exit status 1.
 """
 
@@ -27,6 +28,10 @@ BOOK_COUNT = 66
 ABBREVIATION_WIDTH = 4
 
 ENGLISH_ROW = re.compile(r'^\s*\{ "([^"]*)", "([^"]*)", "([^"]*)", (\d+), (\d+) \},')
+# A word's row in rules/words.h: { Word::Name, "English",\n "context" },
+WORD_ROW = re.compile(r'\{ Word::(\w+), "((?:[^"\\]|\\.)*)",\s*"((?:[^"\\]|\\.)*)" \},')
+# A place in a sentence that the game fills: "{score}".
+PLACE = re.compile(r"\{(\w+)\}")
 # A book's number as a prefix: "1 Samuel", "1. Mose".
 NUMBERED_NAME = re.compile(r"^([0-9]+\.?) +(.*)$")
 
@@ -62,12 +67,31 @@ def read_english(path):
     return rows
 
 
+def read_words(path):
+    """The game's words: (line, name, English, context) in Word's order."""
+    with open(path, encoding="utf-8") as header:
+        source = header.read()
+    words = []
+    for match in WORD_ROW.finditer(source):
+        line = source[:match.start()].count("\n") + 1
+        english, context = (ast.literal_eval(f'"{text}"') for text in match.group(2, 3))
+        words.append((line, match.group(1), english, context))
+    if not words:
+        raise BadData([f"{path}:1: no rows of words found"])
+    return words
+
+
+def places(text):
+    return sorted(set(PLACE.findall(text)))
+
+
 def po_string(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def write_template(english_rows, output):
-    lines = ['# The books of the Bible in canonical order: each one\'s full name and abbreviation.',
+def write_template(english_rows, words, output):
+    lines = ['# The books of the Bible in canonical order, each one\'s full name and abbreviation; then the',
+             "# game's words: its buttons' captions, what a screen reader is told, and the spoken answers.",
              "# SPDX-License-Identifier: GPL-3.0-or-later", "#, fuzzy",
              'msgid ""', 'msgstr ""',
              '"Project-Id-Version: bookorder\\n"',
@@ -79,6 +103,8 @@ def write_template(english_rows, output):
     for book, (_, abbreviation, _, name, _, _) in enumerate(english_rows, start=1):
         for context, text in ((full_name_context(book), name), (abbreviation_context(book), abbreviation)):
             lines += [f"msgctxt {po_string(context)}", f"msgid {po_string(text)}", 'msgstr ""', ""]
+    for _, _, english, context in words:
+        lines += [f"msgctxt {po_string(context)}", f"msgid {po_string(english)}", 'msgstr ""', ""]
     write_if_changed(output, "\n".join(lines))
 
 
@@ -177,11 +203,12 @@ def derive(locale, names, abbreviations):
             "hints": [hint_text(name) for name in names]}
 
 
-def english_table(path):
+def english_table(path, words):
     rows = read_english(path)
     names = [row[3] for row in rows]
     abbreviations = [row[1] for row in rows]
-    table = {"reference": "the game's own English table", "names": names, "abbreviations": abbreviations}
+    table = {"reference": "the game's own English table", "names": names, "abbreviations": abbreviations,
+             "words": [english for _, _, english, _ in words]}
     table.update(derive("en", names, abbreviations))
     # The English table is written by hand; derived here by the same rules, it must agree to the letter.
     faults = []
@@ -201,7 +228,7 @@ def english_table(path):
     return table
 
 
-def language_table(path, mo_dir, msgfmt, english):
+def language_table(path, mo_dir, msgfmt, english, words):
     base = os.path.splitext(os.path.basename(path))[0]
     mo_path = os.path.join(mo_dir, base + ".mo")
     compile_po(msgfmt, path, mo_path)
@@ -224,32 +251,41 @@ def language_table(path, mo_dir, msgfmt, english):
     tag = info.get("x-book-order-tag", language.replace("_", "-"))
 
     expected = set()
-    names, abbreviations = [], []
+    names, abbreviations, word_texts = [], [], {}
+    messages = []
     for book in range(1, BOOK_COUNT + 1):
-        for context, msgid, kind, found in ((full_name_context(book), english["names"][book - 1], "full name", names),
-                                            (abbreviation_context(book), english["abbreviations"][book - 1],
-                                             "abbreviation", abbreviations)):
-            expected.add((context, msgid))
-            text = catalogue.pgettext(context, msgid)
+        messages.append((full_name_context(book), english["names"][book - 1], f"book {book}'s full name", names))
+        messages.append((abbreviation_context(book), english["abbreviations"][book - 1],
+                         f"book {book}'s abbreviation", abbreviations))
+    for _, name, english_word, context in words:
+        messages.append((context, english_word, f"the word {name}", None))
+    for context, msgid, kind, found in messages:
+        expected.add((context, msgid))
+        text = catalogue.pgettext(context, msgid)
+        if found is not None:
             found.append(text or "")
-            if text is not None:
-                continue
-            entry = by_context.get(context)
-            what = f"book {book}'s {kind} (msgid \"{msgid}\")"
-            if entry is None:
-                faults.append(f"{path}:{header_line}: no entry for {what}")
-            elif entry.fields["msgid"] != msgid:
-                faults.append(f"{path}:{entry.field_lines['msgid']}: {what} has the old msgid "
-                              f"\"{entry.fields['msgid']}\": merge the template (msgmerge)")
-            elif entry.fuzzy:
-                faults.append(f"{path}:{entry.line}: {what} is marked fuzzy: check it and take the mark off")
-            else:
-                faults.append(f"{path}:{entry.field_lines.get('msgstr', entry.line)}: {what} is not translated")
-    # An entry whose context the template has but whose msgid it does not was reported above.
+        elif text is not None:
+            word_texts[context] = text
+        if text is not None:
+            continue
+        entry = by_context.get(context)
+        what = f"{kind} (msgid \"{msgid}\")"
+        if entry is None:
+            faults.append(f"{path}:{header_line}: no entry for {what}")
+        elif entry.fields["msgid"] != msgid:
+            faults.append(f"{path}:{entry.field_lines['msgid']}: {what} has the old msgid "
+                          f"\"{entry.fields['msgid']}\": merge the template (msgmerge)")
+        elif entry.fuzzy:
+            faults.append(f"{path}:{entry.line}: {what} is marked fuzzy: check it and take the mark off")
+        else:
+            faults.append(f"{path}:{entry.field_lines.get('msgstr', entry.line)}: {what} is not translated")
+    # An entry whose context the template has but whose msgid it does not was reported above. One
+    # with no context is the desktop entry's or the metainfo's, whose template is the build's own
+    # (app/CMakeLists.txt) and msgcmp's to check.
     contexts = {context for context, _ in expected}
     for entry in entries:
         key = (entry.fields.get("msgctxt"), entry.fields["msgid"])
-        if key != (None, "") and key[0] not in contexts:
+        if key[0] is not None and key[0] not in contexts:
             faults.append(f"{path}:{entry.line}: a message the template does not have "
                           f"(msgctxt \"{key[0]}\", msgid \"{key[1]}\")")
 
@@ -272,9 +308,19 @@ def language_table(path, mo_dir, msgfmt, english):
             faults.append(f"{path}:{line}: book {book}'s abbreviation \"{abbreviation}\" does not fit its button: "
                           f"at most {ABBREVIATION_WIDTH} Latin letters or {ABBREVIATION_WIDTH // 2} Hangul or Han "
                           "characters, and no space but single ones inside it")
+    for _, name, english_word, context in words:
+        text = word_texts.get(context)
+        if text is None or places(text) == places(english_word):
+            continue
+        entry = by_context.get(context)
+        line = entry.field_lines.get("msgstr", entry.line) if entry else header_line
+        wanted = ", ".join("{" + place + "}" for place in places(english_word)) or "none"
+        faults.append(f"{path}:{line}: the word {name} \"{text}\" does not keep the places the game fills: "
+                      f"{wanted}, as in \"{english_word}\"")
     if faults:
         raise BadData(faults)
-    table = {"reference": reference, "names": names, "abbreviations": abbreviations}
+    table = {"reference": reference, "names": names, "abbreviations": abbreviations,
+             "words": [word_texts[context] for _, _, _, context in words]}
     table.update(derive(language, names, abbreviations))
     return tag, table
 
@@ -285,7 +331,7 @@ def cpp_string(text):
 
 def write_cpp(tables, output):
     lines = ["// SPDX-License-Identifier: GPL-3.0-or-later",
-             "// Written by rules/booktables.py from rules/booktable.cpp and po/: edit those, not this.",
+             "// Written by rules/booktables.py from rules/booktable.cpp, rules/words.h and po/: edit those, not this.",
              '#include "booklanguage.h"', "", "namespace {", "",
              "// NOLINTBEGIN(modernize-use-designated-initializers)"]
     names = []
@@ -300,11 +346,18 @@ def write_cpp(tables, output):
                          f"{cpp_string(table['names'][step])}, {table['start'].index(abbreviation) + 1}, "
                          f"{table['sources'][step]} }},")
         lines.append("} };")
+        if tag == "en":
+            # English's words are the source's own, not a copy of them.
+            lines.append(f"constexpr Words::Texts {name}Words = Words::englishTexts();")
+        else:
+            lines.append(f"constexpr Words::Texts {name}Words {{ {{")
+            lines += [f"    {cpp_string(text)}," for text in table["words"]]
+            lines.append("} };")
     lines.append("// NOLINTEND(modernize-use-designated-initializers)")
     lines.append("")
     lines.append(f"constexpr std::array<BookLanguage, {len(names)}> Languages {{")
     for tag, reference, name in names:
-        lines.append(f"    BookLanguage({cpp_string(tag)}, {cpp_string(reference)}, {name}),")
+        lines.append(f"    BookLanguage({cpp_string(tag)}, {cpp_string(reference)}, {name}, {name}Words),")
     lines += ["};", "", "} // namespace", "",
               "std::span<const BookLanguage> BookLanguage::all()", "{", "    return Languages;", "}", ""]
     write_if_changed(output, "\n".join(lines))
@@ -326,6 +379,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("command", choices=["template", "tables"])
     parser.add_argument("--english", required=True, help="rules/booktable.cpp")
+    parser.add_argument("--words", required=True, help="rules/words.h")
     parser.add_argument("--output", help="template: the .pot to write")
     parser.add_argument("--msgfmt", default="msgfmt")
     parser.add_argument("--mo-dir", help="tables: where the compiled catalogues go")
@@ -335,16 +389,17 @@ def main():
     arguments = parser.parse_intermixed_args()
     try:
         if arguments.command == "template":
-            write_template(read_english(arguments.english), arguments.output)
+            write_template(read_english(arguments.english), read_words(arguments.words), arguments.output)
             return 0
-        tables = {"en": english_table(arguments.english)}
+        words = read_words(arguments.words)
+        tables = {"en": english_table(arguments.english, words)}
         faults = []
         with tempfile.TemporaryDirectory() as scratch:
             mo_dir = arguments.mo_dir or scratch
             os.makedirs(mo_dir, exist_ok=True)
             for path in sorted(arguments.po):
                 try:
-                    tag, table = language_table(path, mo_dir, arguments.msgfmt, tables["en"])
+                    tag, table = language_table(path, mo_dir, arguments.msgfmt, tables["en"], words)
                 except BadData as bad:
                     faults += bad.faults
                     continue

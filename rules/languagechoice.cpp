@@ -63,20 +63,28 @@ std::string_view LanguageChoice::choose(
     if (available.empty())
         return {};
     for (std::string_view asked : preferred) {
-        std::string tag = normalized(asked);
-        if (tag.empty() || tag == "c" || tag == "posix")
-            continue;
-        if (primary(tag) == "zh")
-            tag = chineseByScript(tag);
-        // The very tag first, then the first of the same language.
-        for (std::string_view offered : available) {
-            if (normalized(offered) == tag)
-                return offered;
-        }
-        for (std::string_view offered : available) {
-            if (primary(normalized(offered)) == primary(tag))
-                return offered;
-        }
+        const std::string_view offered = serving(asked, available);
+        if (!offered.empty())
+            return offered;
     }
     return available.front();
+}
+
+std::string_view LanguageChoice::serving(std::string_view asked, std::span<const std::string_view> available)
+{
+    std::string tag = normalized(asked);
+    if (tag.empty() || tag == "c" || tag == "posix")
+        return {};
+    if (primary(tag) == "zh")
+        tag = chineseByScript(tag);
+    // The very tag first, then the first of the same language.
+    for (std::string_view offered : available) {
+        if (normalized(offered) == tag)
+            return offered;
+    }
+    for (std::string_view offered : available) {
+        if (primary(normalized(offered)) == primary(tag))
+            return offered;
+    }
+    return {};
 }

@@ -13,4 +13,6 @@ public:
     // gets "es", "pt-PT" gets "pt-BR", "zh-TW" gets "zh-Hant". Where none is served, the fallback.
     static std::string_view choose(
         std::span<const std::string_view> preferred, std::span<const std::string_view> available);
+    // The one of `available` that serves `asked` by its nearest variant, or an empty text.
+    static std::string_view serving(std::string_view asked, std::span<const std::string_view> available);
 };

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <limits>
 
-Puzzle::Puzzle(BoardScreen &boardScreen) : screen(boardScreen) { }
+Puzzle::Puzzle(BoardScreen &boardScreen, const BookLanguage &language) : screen(boardScreen), books(language)
+{
+}
 
 void Puzzle::start()
 {
@@ -30,10 +32,10 @@ bool Puzzle::resume(int step, int score, std::string_view swapText)
 
 void Puzzle::boardPress(int button)
 {
-    if (!BookTable::isBoardButton(button) || BookTable::isInert(button))
+    if (!BookTable::isBoardButton(button) || books.isInert(button))
         return;
 
-    if (BookTable::isStep(Step) && button == BookTable::sourceButton(Step)) {
+    if (BookTable::isStep(Step) && button == books.sourceButton(Step)) {
         const int slot = Step;
         SwapText = screen.boardText(slot);
         screen.setBoardText(slot, screen.boardText(button));
@@ -50,7 +52,7 @@ void Puzzle::boardPress(int button)
 void Puzzle::hintPress()
 {
     if (BookTable::isStep(Step))
-        screen.setLabelText(BoardLabel::AFLabel1, BookTable::hintText(Step));
+        screen.setLabelText(BoardLabel::AFLabel1, books.hintText(Step));
     // The cost shows with the next write of the score label.
     addToScore(-HintCost);
 }
@@ -58,7 +60,7 @@ void Puzzle::hintPress()
 void Puzzle::resetPress()
 {
     for (int button = 1; button <= BookTable::ButtonCount; ++button)
-        screen.setBoardText(button, BookTable::startingAbbreviation(button));
+        screen.setBoardText(button, books.startingAbbreviation(button));
     for (int button = 1; button <= BookTable::ButtonCount; ++button)
         screen.setBoardFillColor(button, OpenColor);
     Step = 1;

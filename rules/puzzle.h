@@ -3,6 +3,7 @@
 #pragma once
 
 #include "boardscreen.h"
+#include "booklanguage.h"
 
 #include <cstdint>
 #include <string>
@@ -16,8 +17,9 @@ inline constexpr std::string_view ClearedHint = "   ";
 
 class Puzzle {
 public:
-    // The screen must outlive the puzzle; the board is read back from it, never copied.
-    explicit Puzzle(BoardScreen &screen);
+    // The screen must outlive the puzzle; the board is read back from it, never copied. The game is
+    // played with `language`'s books: its starting board, its steps' sources and its hints.
+    explicit Puzzle(BoardScreen &screen, const BookLanguage &language = BookLanguage::english());
 
     void start();
     // Takes up a game that the screen already shows as it stood when it was put away, at `step`
@@ -31,6 +33,7 @@ public:
     int step() const { return Step; }
     int score() const { return Score; }
     std::string_view swapText() const { return SwapText; }
+    const BookLanguage &language() const { return books; }
 
 private:
     // The score holds 16 bits and stops at its limits rather than wrapping.
@@ -38,6 +41,7 @@ private:
     void showScore();
 
     BoardScreen &screen;
+    const BookLanguage &books;
     std::int16_t Step = 1;
     std::int16_t Score = 0;
     std::string SwapText;

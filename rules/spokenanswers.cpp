@@ -1,22 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The spoken answers, built from the book table and what the labels show.
+// The spoken answers, built from the language's book table and words and what the labels show:
+// whole sentences with named places, so that a translation may put them in its own order.
 #include "spokenanswers.h"
 
-#include "booktable.h"
+#include "booklanguage.h"
 #include "sentence.h"
 
 namespace {
-
-// Whole sentences, each with its places named, as a translator will see them.
-constexpr std::string_view WrongPress = "Wrong, score {score}.";
-constexpr std::string_view MovePress = "{book}, slot {slot}. Score {score}.";
-constexpr std::string_view LastMovePress = "{book}, slot {slot}. Score {score}. Board complete.";
-constexpr std::string_view HintShown = "Hint: {hint}.";
-constexpr std::string_view NoHint = "No hint: the board is complete.";
-constexpr std::string_view NewGame = "New game. Score {score}.";
-constexpr std::string_view ScoreAndPlaced = "Score {score}. {placed} of {books} placed.";
-constexpr std::string_view OpenButton = "{book}, slot {slot}";
-constexpr std::string_view PlacedButton = "{book}, slot {slot}, placed";
 
 std::string_view trimmed(std::string_view text)
 {
@@ -28,40 +18,42 @@ std::string_view trimmed(std::string_view text)
 
 } // namespace
 
-std::string SpokenAnswers::boardPress(int button, int stepBefore, int stepAfter, std::string_view shownScore)
+std::string SpokenAnswers::boardPress(
+    const BookLanguage &language, int button, int stepBefore, int stepAfter, std::string_view shownScore)
 {
-    if (!BookTable::isBoardButton(button) || BookTable::isInert(button))
+    if (!BookTable::isBoardButton(button) || language.isInert(button))
         return {};
     if (stepAfter == stepBefore)
-        return Sentence::fill(WrongPress, { { "score", shownScore } });
+        return Sentence::fill(language.word(Word::WrongPress), { { "score", shownScore } });
     const std::string slot = std::to_string(stepBefore);
-    return Sentence::fill(BookTable::isStep(stepAfter) ? MovePress : LastMovePress,
-        { { "book", BookTable::fullName(stepBefore) }, { "slot", slot }, { "score", shownScore } });
+    return Sentence::fill(language.word(BookTable::isStep(stepAfter) ? Word::MovePress : Word::LastMovePress),
+        { { "book", language.fullName(stepBefore) }, { "slot", slot }, { "score", shownScore } });
 }
 
-std::string SpokenAnswers::hintPress(int step, std::string_view shownHint)
+std::string SpokenAnswers::hintPress(const BookLanguage &language, int step, std::string_view shownHint)
 {
     if (!BookTable::isStep(step))
-        return std::string(NoHint);
-    return Sentence::fill(HintShown, { { "hint", trimmed(shownHint) } });
+        return std::string(language.word(Word::NoHint));
+    return Sentence::fill(language.word(Word::HintShown), { { "hint", trimmed(shownHint) } });
 }
 
-std::string SpokenAnswers::resetPress(std::string_view shownScore)
+std::string SpokenAnswers::resetPress(const BookLanguage &language, std::string_view shownScore)
 {
-    return Sentence::fill(NewGame, { { "score", shownScore } });
+    return Sentence::fill(language.word(Word::NewGame), { { "score", shownScore } });
 }
 
-std::string SpokenAnswers::scoreAsked(int step, std::string_view shownScore)
+std::string SpokenAnswers::scoreAsked(const BookLanguage &language, int step, std::string_view shownScore)
 {
     const std::string placed = std::to_string(step - 1);
     const std::string books = std::to_string(BookTable::StepCount);
-    return Sentence::fill(
-        ScoreAndPlaced, { { "score", shownScore }, { "placed", placed }, { "books", books } });
+    return Sentence::fill(language.word(Word::ScoreAndPlaced),
+        { { "score", shownScore }, { "placed", placed }, { "books", books } });
 }
 
-std::string SpokenAnswers::buttonDescription(int button, std::string_view shownText, bool placed)
+std::string SpokenAnswers::buttonDescription(
+    const BookLanguage &language, int button, std::string_view shownText, bool placed)
 {
     const std::string slot = std::to_string(button);
-    return Sentence::fill(placed ? PlacedButton : OpenButton,
-        { { "book", BookTable::fullNameOf(shownText) }, { "slot", slot } });
+    return Sentence::fill(language.word(placed ? Word::PlacedButton : Word::OpenButton),
+        { { "book", language.fullNameOf(shownText) }, { "slot", slot } });
 }

@@ -5,6 +5,7 @@
 #include "announcementbar.h"
 #include "booktable.h"
 #include "puzzle.h"
+#include "sentence.h"
 #include "spokenanswers.h"
 
 #include <QAccessible>
@@ -41,40 +42,43 @@ Announcer::Announcer(const Puzzle &puzzle, const QLabel *hint, const QLabel *sco
 void Announcer::boardPressed(int button, int stepBefore, int redescribed)
 {
     // Nothing is built while no screen reader listens: a press costs what it did before.
-    if (!listening() || BookTable::isInert(button))
+    if (!listening() || rules.language().isInert(button))
         return;
-    say(SpokenAnswers::boardPress(button, stepBefore, rules.step(), toRules(shownScore())), redescribed);
+    say(SpokenAnswers::boardPress(rules.language(), button, stepBefore, rules.step(), toRules(shownScore())),
+        redescribed);
 }
 
 void Announcer::hintPressed()
 {
     if (!listening())
         return;
-    say(SpokenAnswers::hintPress(rules.step(), toRules(hintLabel->text())), 0);
+    say(SpokenAnswers::hintPress(rules.language(), rules.step(), toRules(hintLabel->text())), 0);
 }
 
 void Announcer::resetPressed(int redescribed)
 {
     if (!listening())
         return;
-    say(SpokenAnswers::resetPress(toRules(shownScore())), redescribed);
+    say(SpokenAnswers::resetPress(rules.language(), toRules(shownScore())), redescribed);
 }
 
 void Announcer::scoreAsked()
 {
     if (!listening())
         return;
-    say(SpokenAnswers::scoreAsked(rules.step(), toRules(shownScore())), 0);
+    say(SpokenAnswers::scoreAsked(rules.language(), rules.step(), toRules(shownScore())), 0);
 }
 
 void Announcer::boardZoomed(int times, bool mostThatFits)
 {
     if (!listening())
         return;
-    QString message = times == 1 ? tr("Board at its own size") : tr("Board at %1 times").arg(times);
-    if (mostThatFits)
-        message += tr(", the most this screen holds");
-    say(toRules(message), 0);
+    const Word words[2][2]
+        = { { Word::OwnSize, Word::OwnSizeMost }, { Word::TimesSize, Word::TimesSizeMost } };
+    const std::string shownTimes = std::to_string(times);
+    say(Sentence::fill(rules.language().word(words[times == 1 ? 0 : 1][mostThatFits ? 1 : 0]),
+            { { "times", shownTimes } }),
+        0);
 }
 
 QString Announcer::shownScore() const

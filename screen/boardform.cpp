@@ -45,7 +45,7 @@ QAccessibleInterface *accessibleBoardForm(const QString &className, QObject *obj
 
 } // namespace
 
-BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
+BoardForm::BoardForm(const BookLanguage &language, QWidget *parent) : QWidget(parent), rules(*this, language)
 {
     static const bool accessibleAsWindow = [] {
         QAccessible::installFactory(accessibleBoardForm);
@@ -71,7 +71,7 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
 
     // Created in number order: where neighbours overlap, the higher number lies on top.
     for (int button = 1; button <= BookTable::ButtonCount; ++button) {
-        auto *control = new FlatButton(fromRules(BookTable::startingAbbreviation(button)), this);
+        auto *control = new FlatButton(fromRules(language.startingAbbreviation(button)), this);
         control->setObjectName(QStringLiteral("AFButton%1").arg(button));
         place(control, boardButtonGeometry(button));
         // The row below covers the bottom two pixels, the border and one more.
@@ -86,10 +86,10 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
         describeBoardButton(button);
     }
 
-    auto *hintButton = new FlatButton(QStringLiteral("Hint"), this);
+    auto *hintButton = new FlatButton(fromRules(language.word(Word::HintCaption)), this);
     hintButton->setObjectName(QStringLiteral("AFButton67"));
     place(hintButton, QRect(0, BottomRowTop, 33, 14));
-    hintButton->setAccessibleDescription(tr("Shows the initial of the book that is due, for one point (H)"));
+    hintButton->setAccessibleDescription(fromRules(language.word(Word::HintDescription)));
     connect(hintButton, &FlatButton::clicked, this, [this] {
         rules.hintPress();
         speech->hintPressed();
@@ -100,13 +100,13 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
     hintLabel->setObjectName(QStringLiteral("AFLabel1"));
     place(hintLabel, QRect(40, BottomRowTop, 17, 17));
     hintLabel->setCoveredMargins(QMargins(0, 0, 0, 1));
-    hintLabel->setAccessibleDescription(tr("Hint"));
+    hintLabel->setAccessibleDescription(fromRules(language.word(Word::HintLabelName)));
     labels[0] = hintLabel;
 
-    auto *resetButton = new FlatButton(QStringLiteral("Reset"), this);
+    auto *resetButton = new FlatButton(fromRules(language.word(Word::ResetCaption)), this);
     resetButton->setObjectName(QStringLiteral("Reset"));
     place(resetButton, QRect(72, BottomRowTop, 33, 14));
-    resetButton->setAccessibleDescription(tr("Starts a new game (Ctrl+R)"));
+    resetButton->setAccessibleDescription(fromRules(language.word(Word::ResetDescription)));
     connect(resetButton, &FlatButton::clicked, this, [this] {
         redescribed.reset();
         rules.resetPress();
@@ -114,7 +114,7 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
     });
     controls[ArrowMap::ResetControl - 1] = resetButton;
 
-    auto *scoreCaption = new CaptionLabel(QStringLiteral("Score:"), Qt::AlignLeft, this);
+    auto *scoreCaption = new CaptionLabel(fromRules(language.word(Word::ScoreCaption)), Qt::AlignLeft, this);
     scoreCaption->setObjectName(QStringLiteral("AFLabel2"));
     place(scoreCaption, QRect(112, BottomRowTop, 25, 17));
     // The score label, made next, lies over its last column.
@@ -125,7 +125,7 @@ BoardForm::BoardForm(QWidget *parent) : QWidget(parent)
     place(scoreLabel, QRect(136, BottomRowTop, 25, 17));
     // It reaches one pixel past the window's right and bottom edges.
     scoreLabel->setCoveredMargins(QMargins(0, 0, 1, 1));
-    scoreLabel->setAccessibleDescription(tr("Score"));
+    scoreLabel->setAccessibleDescription(fromRules(language.word(Word::ScoreLabelName)));
     labels[1] = scoreLabel;
 
     speech = new Announcer(rules, hintLabel, scoreLabel, this);
@@ -272,8 +272,8 @@ void BoardForm::describeBoardButton(int button)
     FlatButton *control = boardButton(button);
     // The rules' colour, which no style changes.
     const bool placed = control->fill() == FilledColor;
-    const QString description = QString::fromStdString(
-        SpokenAnswers::buttonDescription(button, control->text().toStdString(), placed));
+    const QString description = fromRules(
+        SpokenAnswers::buttonDescription(rules.language(), button, control->text().toStdString(), placed));
     // Each change is an event a screen reader must fetch and weigh; a reset rewrites every button,
     // mostly with what it already says.
     if (description != control->accessibleDescription()) {

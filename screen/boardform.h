@@ -27,7 +27,8 @@ public:
     static constexpr int Columns = ArrowMap::Columns;
     static constexpr int Rows = ArrowMap::Rows;
 
-    explicit BoardForm(QWidget *parent = nullptr);
+    // The board in `language`: its books, its captions and what a screen reader hears.
+    explicit BoardForm(const BookLanguage &language = BookLanguage::english(), QWidget *parent = nullptr);
 
     // Where board button `button` (1 to 66) stands in the window.
     static QRect boardButtonGeometry(int button);
@@ -90,5 +91,5 @@ private:
     ArrowMap arrows;
     // The board buttons whose descriptions the press being handled has changed.
     std::bitset<BookTable::ButtonCount> redescribed;
-    Puzzle rules { *this };
+    Puzzle rules;
 };

@@ -88,7 +88,7 @@ void DomBoard::describeBoardButton(int button)
 {
     const std::string id = buttonId(button);
     const std::string description
-        = SpokenAnswers::buttonDescription(button, readText(id.c_str()), isPlaced(button));
+        = SpokenAnswers::buttonDescription(books, button, readText(id.c_str()), isPlaced(button));
     if (domDescribe(id.c_str(), description.data(), static_cast<int>(description.size())))
         redescribed[static_cast<std::size_t>(button - 1)] = true;
 }

@@ -4,6 +4,7 @@
 
 #include "answerwait.h"
 #include "boardscreen.h"
+#include "booklanguage.h"
 
 #include <array>
 #include <string>
@@ -11,6 +12,9 @@
 
 class DomBoard : public BoardScreen {
 public:
+    // A board whose buttons' descriptions are in `language`.
+    explicit DomBoard(const BookLanguage &language = BookLanguage::english()) : books(language) { }
+
     std::string boardText(int button) const override;
     void setBoardText(int button, std::string_view text) override;
     void setBoardFillColor(int button, Color color) override;
@@ -33,4 +37,5 @@ private:
     // answered. Counted by hand: std::bitset's count costs the page half a KiB.
     std::array<bool, 66> redescribed {};
     AnswerWait wait;
+    const BookLanguage &books;
 };

@@ -55,8 +55,8 @@ void PageGame::boardPress(int button)
     const int stepBefore = rules.step();
     rules.boardPress(button);
     // A button that can never be right does nothing, and says nothing more.
-    const std::string answer
-        = SpokenAnswers::boardPress(button, stepBefore, rules.step(), board.labelText(BoardLabel::AFLabel3));
+    const std::string answer = SpokenAnswers::boardPress(
+        rules.language(), button, stepBefore, rules.step(), board.labelText(BoardLabel::AFLabel3));
     if (!answer.empty())
         board.announce(answer);
 }
@@ -64,18 +64,20 @@ void PageGame::boardPress(int button)
 void PageGame::hintPress()
 {
     rules.hintPress();
-    board.announce(SpokenAnswers::hintPress(rules.step(), board.labelText(BoardLabel::AFLabel1)));
+    board.announce(
+        SpokenAnswers::hintPress(rules.language(), rules.step(), board.labelText(BoardLabel::AFLabel1)));
 }
 
 void PageGame::resetPress()
 {
     rules.resetPress();
-    board.announce(SpokenAnswers::resetPress(board.labelText(BoardLabel::AFLabel3)));
+    board.announce(SpokenAnswers::resetPress(rules.language(), board.labelText(BoardLabel::AFLabel3)));
 }
 
 void PageGame::scoreAsked()
 {
-    board.announce(SpokenAnswers::scoreAsked(rules.step(), board.labelText(BoardLabel::AFLabel3)));
+    board.announce(
+        SpokenAnswers::scoreAsked(rules.language(), rules.step(), board.labelText(BoardLabel::AFLabel3)));
 }
 
 void PageGame::answerDue()
@@ -114,7 +116,7 @@ bool PageGame::resume(std::string_view saved)
     const std::string_view swapText = nextLine(saved);
     const std::string_view hint = nextLine(saved);
     const std::string_view shown = nextLine(saved);
-    if ((!swapText.empty() && BookTable::fullNameOf(swapText).empty()) || hint.size() > LongestLabel
+    if ((!swapText.empty() && rules.language().fullNameOf(swapText).empty()) || hint.size() > LongestLabel
         || !readNumber(shown, shownScore))
         return false;
     std::array<std::string_view, BookTable::ButtonCount> texts;
@@ -128,7 +130,7 @@ bool PageGame::resume(std::string_view saved)
     }
     // The board holds every book once, and nothing follows it.
     for (int button = 1; button <= BookTable::ButtonCount; ++button) {
-        const std::string_view book = BookTable::startingAbbreviation(button);
+        const std::string_view book = rules.language().startingAbbreviation(button);
         if (std::count(texts.begin(), texts.end(), book) != 1)
             return false;
     }

@@ -35,12 +35,20 @@ run "${binary[@]}" --version
     fault "--version prints 'bookorder $version' and exits 0"
 
 run "${binary[@]}" --help
-[[ $out == *"--zoom=N"* ]] && [[ $out == *"Ctrl+Plus"* ]] || fault "--help names --zoom and the zoom keys"
+[[ $out == *"--zoom=N"* ]] && [[ $out == *"Ctrl+Plus"* ]] && [[ $out == *"--language=CODE"* ]] ||
+    fault "--help names --zoom, the zoom keys and --language"
 
 for times in 0 two -2; do
     run "${binary[@]}" --zoom "$times"
     { [ $status = 2 ] && [ -z "$out" ] && [ "$(lines "$err")" = 1 ] && [[ $err == *"--zoom"*"'$times'"*"--help"* ]]; } ||
-        fail "--zoom $times: one line on stderr naming the value and pointing to --help, status 2"
+        fault "--zoom $times: one line on stderr naming the value and pointing to --help, status 2"
+done
+
+for code in nl xx-YY ''; do
+    run "${binary[@]}" --language "$code"
+    { [ $status = 2 ] && [ -z "$out" ] && [ "$(lines "$err")" = 1 ] &&
+        [[ $err == *"no language '$code'"*"en, "*"ko"*"--help"* ]]; } ||
+        fault "--language '$code': one line on stderr naming it and the languages the game has, status 2"
 done
 
 for mistake in --no-such-option -q stray; do

@@ -3,7 +3,7 @@
 #include "announcementbar.h"
 #include "announcer.h"
 #include "boardform.h"
-#include "booktable.h"
+#include "booklanguage.h"
 #include "flatbutton.h"
 
 #include <QAccessible>
@@ -20,6 +20,8 @@ private slots:
 
     void eachPressIsAnswered_data();
     void eachPressIsAnswered();
+    void answersInTheGamesLanguage_data();
+    void answersInTheGamesLanguage();
     void answerWaitsOnlyAfterAFlood_data();
     void answerWaitsOnlyAfterAFlood();
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -30,8 +32,9 @@ private slots:
 
 private:
     // Plays `actions`, separated by spaces: "m3" the next three correct moves, "b30" a click on
-    // board button 30, "c" and "x" clicks on Hint and Reset, "h", "r" and "s" the H, Ctrl+R and S
-    // keys.
+    // board button 30, "w" a click on the first button that is a source but not the due one's,
+    // "c" and "x" clicks on Hint and Reset, "h", "r" and "s" the H, Ctrl+R and S keys, "z2" and
+    // "Z2" a zoom to 2 times, the second as far as the screen holds.
     void play(BoardForm &board, const QString &actions);
     // Stands in for a screen reader on `board`, or for none.
     void listen(BoardForm &board, bool active);
@@ -71,7 +74,20 @@ void TestAnnouncer::play(BoardForm &board, const QString &actions)
         switch (action.at(0).toLatin1()) {
         case 'm':
             for (int move = 0; move < count; ++move)
-                board.boardButton(BookTable::sourceButton(board.puzzle().step()))->click();
+                board.boardButton(board.puzzle().language().sourceButton(board.puzzle().step()))->click();
+            break;
+        case 'w': {
+            const BookLanguage &books = board.puzzle().language();
+            const int due = books.sourceButton(board.puzzle().step());
+            int wrong = 1;
+            while (wrong == due || books.isInert(wrong))
+                ++wrong;
+            board.boardButton(wrong)->click();
+            break;
+        }
+        case 'z':
+        case 'Z':
+            board.announcer()->boardZoomed(count, action.at(0) == u'Z');
             break;
         case 'b':
             board.boardButton(count)->click();
@@ -157,6 +173,61 @@ void TestAnnouncer::eachPressIsAnswered()
     // A reset's notice may come a moment later.
     QTRY_VERIFY(!form->announcer()->holdsNotice());
     QCOMPARE(said, heard);
+}
+
+void TestAnnouncer::answersInTheGamesLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("heard");
+
+    // Written out here from the translations, so that a word given for another shows.
+    QTest::newRow("es move") << "es" << "" << "m1" << "Génesis, casilla 1. Puntuación 10.";
+    QTest::newRow("es wrong") << "es" << "" << "w" << "Incorrecto, puntuación -5.";
+    QTest::newRow("es hint") << "es" << "m1" << "h" << "Pista: É.";
+    QTest::newRow("es last move") << "es" << "m65" << "m1"
+                                  << "Apocalipsis, casilla 66. Puntuación 660. Tablero completo.";
+    QTest::newRow("es reset") << "es" << "m2" << "x" << "Partida nueva. Puntuación 0.";
+    QTest::newRow("es score") << "es" << "m3" << "s" << "Puntuación 30. 3 de 66 colocados.";
+    QTest::newRow("es zoom") << "es" << "" << "z2" << "Tablero a 2 veces su tamaño";
+    QTest::newRow("es zoom, the most")
+        << "es" << "" << "Z3" << "Tablero a 3 veces su tamaño, lo máximo que cabe en esta pantalla";
+    QTest::newRow("es own size, the most")
+        << "es" << "" << "Z1" << "Tablero a su tamaño, lo máximo que cabe en esta pantalla";
+    QTest::newRow("pt-BR wrong") << "pt-BR" << "m1" << "w" << "Errado, pontuação 5.";
+    QTest::newRow("fr no hint") << "fr" << "m66" << "h" << "Pas d’indice : le plateau est complet.";
+    QTest::newRow("de numbered hint") << "de" << "m8" << "c" << "Tipp: 1. S.";
+    QTest::newRow("de own size") << "de" << "" << "z1" << "Brett in Originalgröße";
+    QTest::newRow("ko move") << "ko" << "" << "m1" << "창세기, 1번 칸. 점수 10.";
+    QTest::newRow("ko hint") << "ko" << "" << "h" << "힌트: 창.";
+    QTest::newRow("ko score") << "ko" << "m2" << "s" << "점수 20. 66권 중 2권을 놓았습니다.";
+    QTest::newRow("zh-Hans move") << "zh-Hans" << "" << "m1" << "创世记，第 1 格。得分 10。";
+    QTest::newRow("zh-Hant hint") << "zh-Hant" << "" << "h" << "提示：創。";
+}
+
+void TestAnnouncer::answersInTheGamesLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, before);
+    QFETCH(QString, press);
+    QFETCH(QString, heard);
+
+    const BookLanguage *books = BookLanguage::find(language.toStdString());
+    QVERIFY(books);
+    form = std::make_unique<BoardForm>(*books);
+    listen(*form, true);
+    connect(
+        form->announcer(), &Announcer::announced, this, [this](const QString &message) { said << message; });
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    play(*form, before);
+    QTRY_VERIFY(!form->announcer()->holdsNotice());
+    said.clear();
+    play(*form, press);
+    QTRY_VERIFY(!form->announcer()->holdsNotice());
+    QCOMPARE(said, QStringList { heard });
 }
 
 void TestAnnouncer::answerWaitsOnlyAfterAFlood_data()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as parsed before any window opens, and the line said when none can open.
+#include "booklanguage.h"
 #include "commandline.h"
 #include "windowsystemguard.h"
 
@@ -15,6 +16,8 @@ private slots:
     void requests();
     void zoom_data();
     void zoom();
+    void language_data();
+    void language();
     void versionNamesTheRelease();
     void failureText_data();
     void failureText();
@@ -131,6 +134,54 @@ void TestCommandLine::zoom()
     QCOMPARE(line.output(), refusal);
     QCOMPARE(line.exitStatus(), refusal.isEmpty() ? 0 : 2);
     QVERIFY2(CommandLine::helpText().contains(QLatin1String("--zoom=N")), "--help names --zoom");
+}
+
+void TestCommandLine::language_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("not asked: the system's") << QStringList {} << "" << "";
+    QTest::newRow("--language ko") << QStringList { "--language", "ko" } << "ko" << "";
+    QTest::newRow("--language=es") << QStringList { "--language=es" } << "es" << "";
+    QTest::newRow("the English table asked for") << QStringList { "--language=en" } << "en" << "";
+    QTest::newRow("a region's variant") << QStringList { "--language=es-MX" } << "es" << "";
+    QTest::newRow("Portuguese of Portugal") << QStringList { "--language=pt-PT" } << "pt-BR" << "";
+    QTest::newRow("Chinese by region") << QStringList { "--language=zh-TW" } << "zh-Hant" << "";
+    QTest::newRow("Chinese by script") << QStringList { "--language=zh-Hans" } << "zh-Hans" << "";
+    QTest::newRow("a POSIX locale name") << QStringList { "--language=de_AT.UTF-8" } << "de" << "";
+    QTest::newRow("any letter case") << QStringList { "--language=PT-br" } << "pt-BR" << "";
+    QTest::newRow("the last one given") << QStringList { "--language=fr", "--language=de" } << "de" << "";
+    const QString has = QStringLiteral(
+        "; the game has en, de, es, fr, ko, pt-BR, zh-Hans, zh-Hant (see 'bookorder --help')\n");
+    for (const char *bad : { "nl", "xx", "", "C", "english" }) {
+        QTest::addRow("--language=%s", bad)
+            << QStringList { QStringLiteral("--language=") + bad } << ""
+            << "bookorder: no language '" + QString::fromLatin1(bad) + "'" + has;
+    }
+    QTest::newRow("--language with nothing after it")
+        << QStringList { "--language" } << ""
+        << "bookorder: Missing value after '--language'. (see 'bookorder --help')\n";
+}
+
+void TestCommandLine::language()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, language);
+    QFETCH(QString, refusal);
+
+    arguments.prepend(QStringLiteral("bookorder"));
+    const CommandLine line = CommandLine::parse(arguments);
+    QCOMPARE(line.request(), refusal.isEmpty() ? CommandLine::Request::Play : CommandLine::Request::Refused);
+    const QString chosen
+        = line.language() ? QString::fromStdString(std::string(line.language()->tag())) : QString();
+    QCOMPARE(chosen, language);
+    QCOMPARE(line.output(), refusal);
+    QCOMPARE(line.exitStatus(), refusal.isEmpty() ? 0 : 2);
+    for (std::string_view tag : BookLanguage::tags())
+        QVERIFY2(CommandLine::helpText().contains(QString::fromStdString(std::string(tag))),
+            "--help names every language");
 }
 
 void TestCommandLine::versionNamesTheRelease()

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Long seeded random play through the real window, with real mouse and key events, held after
-// every operation to an independent model of the rules. BOOKORDER_SEED and BOOKORDER_OPERATIONS
-// choose the run; a failure names the seed and operation that got there.
+// every operation to an independent model of the rules, in every language; and a whole game in
+// each, by mouse and by keyboard. BOOKORDER_SEED and BOOKORDER_OPERATIONS choose the run; a
+// failure names the language, seed and operation that got there.
 #include "boardform.h"
-#include "booklists.h"
+#include "booklanguage.h"
 #include "captionlabel.h"
 #include "flatbutton.h"
 #include "gamemodel.h"
+#include "transcribededition.h"
 
 #include <QtTest>
 
@@ -18,6 +20,8 @@ namespace {
 
 constexpr unsigned DefaultSeed = 20261222;
 constexpr int DefaultOperations = 20000;
+// The other languages share the rules' code with English: a shorter run each finds a wrong table.
+constexpr int DefaultOperationsPerLanguage = 4000;
 
 int boardButtonNamed(const QString &name)
 {
@@ -36,11 +40,15 @@ private slots:
     void init();
     void cleanup();
 
+    void randomPlayMatchesTheModel_data();
     void randomPlayMatchesTheModel();
+    void wholeGame_data();
+    void wholeGame();
     void scoreStopsAtItsFloor();
 
 private:
-    void openForm();
+    // The game in the language of `tag`, English for "en", and the model beside it.
+    void openForm(const QString &tag = QStringLiteral("en"));
     void clickAt(const QPoint &point);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // A random point of the part of board button `button` that no neighbour covers.
@@ -52,13 +60,17 @@ private:
 
     std::unique_ptr<BoardForm> form;
     GameModel model;
+    QString language = QStringLiteral("en");
     std::mt19937 random;
 };
 
 void TestRandomPlay::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    openForm();
+    const QString tag = QTest::currentDataTag()
+        ? QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0)
+        : QStringLiteral("en");
+    openForm(tag);
 }
 
 void TestRandomPlay::cleanup()
@@ -66,10 +78,20 @@ void TestRandomPlay::cleanup()
     form.reset();
 }
 
-void TestRandomPlay::openForm()
+void TestRandomPlay::openForm(const QString &tag)
 {
-    form = std::make_unique<BoardForm>();
-    model = GameModel();
+    language = tag;
+    const BookLanguage *books = BookLanguage::find(tag.toStdString());
+    QVERIFY2(books, qPrintable(QStringLiteral("the build has no table for %1").arg(tag)));
+    form = std::make_unique<BoardForm>(*books);
+    if (tag == QLatin1String("en")) {
+        model = GameModel();
+    } else {
+        QString fault;
+        const GameModel::Edition edition = TranscribedEdition::read(tag, &fault);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        model = GameModel(edition);
+    }
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -140,13 +162,13 @@ QString TestRandomPlay::difference() const
         if (placed != (control->fillColor() == grey)
             || (placed
                 && control->text().toStdString()
-                    != BookLists::CanonicalOrder[static_cast<std::size_t>(button - 1)]))
+                    != model.canonicalOrder()[static_cast<std::size_t>(button - 1)]))
             return QStringLiteral("slot %1 breaks the placed-slots invariant at step %2")
                 .arg(button)
                 .arg(model.step);
         shown.push_back(control->text().toStdString());
     }
-    std::vector<std::string> books = BookLists::CanonicalOrder;
+    std::vector<std::string> books = model.canonicalOrder();
     std::ranges::sort(books);
     std::ranges::sort(shown);
     if (shown != books)
@@ -160,14 +182,23 @@ QString TestRandomPlay::difference() const
     return {};
 }
 
+void TestRandomPlay::randomPlayMatchesTheModel_data()
+{
+    QTest::addColumn<int>("defaultOperations");
+    QTest::newRow("en") << DefaultOperations;
+    for (const QString &tag : TranscribedEdition::tags())
+        QTest::newRow(qPrintable(tag)) << DefaultOperationsPerLanguage;
+}
+
 void TestRandomPlay::randomPlayMatchesTheModel()
 {
+    QFETCH(int, defaultOperations);
     const unsigned seed = qEnvironmentVariableIsSet("BOOKORDER_SEED")
         ? qEnvironmentVariable("BOOKORDER_SEED").toUInt()
         : DefaultSeed;
     const int operations = qEnvironmentVariableIsSet("BOOKORDER_OPERATIONS")
         ? qEnvironmentVariableIntValue("BOOKORDER_OPERATIONS")
-        : DefaultOperations;
+        : defaultOperations;
     random.seed(seed);
     std::uniform_int_distribution<int> permille(0, 999);
     std::uniform_int_distribution<int> anyButton(1, 66);
@@ -181,7 +212,7 @@ void TestRandomPlay::randomPlayMatchesTheModel()
         if (roll < 2) {
             what = "close and reopen";
             form->close();
-            openForm();
+            openForm(language);
             ++reopened;
         } else if (roll < 6) {
             what = byKey ? "Ctrl+R" : "click Reset";
@@ -219,14 +250,52 @@ void TestRandomPlay::randomPlayMatchesTheModel()
             ? QStringLiteral("a check inside the operation failed")
             : difference();
         if (!wrong.isEmpty()) {
-            QFAIL(qPrintable(QStringLiteral("seed %1, operation %2 (%3): %4. Replay with BOOKORDER_SEED=%1")
-                    .arg(seed)
-                    .arg(operation)
-                    .arg(what, wrong)));
+            QFAIL(
+                qPrintable(QStringLiteral("%5, seed %1, operation %2 (%3): %4. Replay with BOOKORDER_SEED=%1")
+                        .arg(seed)
+                        .arg(operation)
+                        .arg(what, wrong, language)));
         }
     }
-    qInfo("seed %u: %d operations, %d games completed, %d reopenings", seed, operations, completed, reopened);
+    qInfo("%s, seed %u: %d operations, %d games completed, %d reopenings", qPrintable(language), seed,
+        operations, completed, reopened);
     QVERIFY2(completed > 0, "the bias toward the due button should complete some games");
+}
+
+void TestRandomPlay::wholeGame_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QStringList tags { QStringLiteral("en") };
+    tags += TranscribedEdition::tags();
+    for (const QString &tag : tags) {
+        QTest::newRow(qPrintable(tag + QStringLiteral(" by mouse"))) << false;
+        QTest::newRow(qPrintable(tag + QStringLiteral(" by keyboard"))) << true;
+    }
+}
+
+void TestRandomPlay::wholeGame()
+{
+    QFETCH(bool, byKeyboard);
+    random.seed(DefaultSeed);
+    for (int step = 1; step <= 66; ++step) {
+        const int due = model.dueButton();
+        QVERIFY2(due,
+            qPrintable(QStringLiteral("step %1: the model finds no button with the book due").arg(step)));
+        if (byKeyboard)
+            pressByKeyboard(due);
+        else
+            clickAt(pointOn(due));
+        model.boardPress(due);
+        QCoreApplication::processEvents();
+        const QString wrong = difference();
+        QVERIFY2(wrong.isEmpty(),
+            qPrintable(QStringLiteral("step %1, AFButton%2: %3").arg(step).arg(due).arg(wrong)));
+    }
+    QCOMPARE(model.step, 67);
+    QCOMPARE(form->scoreLabel()->text(), QStringLiteral("660"));
+    for (int slot = 1; slot <= 66; ++slot)
+        QCOMPARE(form->boardButton(slot)->text().toStdString(),
+            model.canonicalOrder()[static_cast<std::size_t>(slot - 1)]);
 }
 
 void TestRandomPlay::scoreStopsAtItsFloor()

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the book tables' writer on broken data and checks that it stops, naming the file and line.
 
-Usage: check_booktables.py WRITER ENGLISH_TABLE MSGFMT FIXTURES_FOLDER
+Usage: check_booktables.py WRITER ENGLISH_TABLE ENGLISH_WORDS MSGFMT FIXTURES_FOLDER
 Each fixture in FIXTURES_FOLDER (tests/rules/badtables) is a small translation with one fault; the
 English table's cases are copies of it with one number or hint changed.
 """
@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-WRITER, ENGLISH, MSGFMT, FIXTURES = (os.path.abspath(path) for path in sys.argv[1:5])
+WRITER, ENGLISH, WORDS, MSGFMT, FIXTURES = (os.path.abspath(path) for path in sys.argv[1:6])
 
 # A fixture, and the lines the writer must print for it (among others: a small fixture leaves most
 # books out).
@@ -32,6 +32,11 @@ TRANSLATION_CASES = [
     ("old_msgid.po", ['old_msgid.po:15: book 1\'s full name (msgid "Genesis") has the old msgid "Genesys"']),
     ("unknown_message.po", ['unknown_message.po:14: a message the template does not have']),
     ("no_reference.po", ["no_reference.po:1: the header names no X-Book-Order-Reference edition"]),
+    ("lost_place.po", ['lost_place.po:16: the word WrongPress "Incorrecto, puntuación {puntos}." does not keep the '
+                       'places the game fills: {score}',
+                       'lost_place.po:20: the word NewGame "Partida nueva." does not keep the places']),
+    ("fuzzy_word.po", ['fuzzy_word.po:14: the word HintCaption (msgid "Hint") is marked fuzzy',
+                       'fuzzy_word.po:1: no entry for the word ResetCaption (msgid "Reset")']),
 ]
 
 # The English table's row for a book, a replacement for part of it, and the line the writer must
@@ -47,7 +52,7 @@ ENGLISH_CASES = [
 
 
 def run(arguments, folder):
-    result = subprocess.run([sys.executable, WRITER, "tables", "--msgfmt", MSGFMT, *arguments],
+    result = subprocess.run([sys.executable, WRITER, "tables", "--msgfmt", MSGFMT, "--words", WORDS, *arguments],
                             cwd=folder, capture_output=True, text=True)
     return result.returncode, result.stdout + result.stderr
 

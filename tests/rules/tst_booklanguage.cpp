@@ -234,6 +234,13 @@ void TestBookLanguage::jsonAgreesWithTheTables()
     for (const QJsonValue button : table.value("inert").toArray())
         listed << button.toInt();
     QCOMPARE(listed, inert);
+    const QJsonArray words = table.value("words").toArray();
+    QCOMPARE(words.size(), static_cast<qsizetype>(Words::Count));
+    for (std::size_t index = 0; index < Words::Count; ++index) {
+        const Word word = Words::English[index].word;
+        QCOMPARE(words.at(static_cast<qsizetype>(index)).toString(), qs(language.word(word)));
+        QVERIFY2(!language.word(word).empty(), qPrintable(QString("%1 has no word %2").arg(tag).arg(index)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBookLanguage)
