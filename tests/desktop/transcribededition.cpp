@@ -53,7 +53,7 @@ GameModel::Edition TranscribedEdition::read(const QString &tag, QString *fault)
                                  .toObject()
                                  .value(QStringLiteral("start"))
                                  .toArray();
-    for (const QJsonValue &text : start)
+    for (const QJsonValue text : start)
         edition.start.push_back(text.toString().toStdString());
 
     std::vector<std::string> shown = edition.start;
