@@ -19,8 +19,16 @@ from orcaharness import Press  # noqa: E402
 BRIDGE_CHATTER = re.compile(r"^[\d:.]+ Subscription string not handled: .*$", re.M)
 
 
+# The variables a program reads its language from, which the test sets for the game alone.
+LANGUAGE_VARIABLES = ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG")
+
+
 class Game(orcaharness.Target):
     name = "game"
+    # The game's language, whatever the session's: English, which the game gives a "C" locale.
+    language = {"LANG": "C.UTF-8"}
+    # The button the focus starts on, slot 1.
+    first = "1Ch"
 
     def game(self, words):
         """After each press Orca must say its key echo, then what it says of the focused button's
@@ -45,7 +53,8 @@ class Game(orcaharness.Target):
         return [words.button(name)] if words.recent else []
 
     def launch(self, scratch):
-        environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+        environment = {key: value for key, value in os.environ.items() if key not in LANGUAGE_VARIABLES}
+        environment.update(self.language, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                            QT_MESSAGE_PATTERN="%{time hh:mm:ss.zzz} %{message}")
         # Read only by a sanitizer build, which cuts its options at spaces but for quoted ones: the
         # project may be in a folder whose path has one.
@@ -57,7 +66,7 @@ class Game(orcaharness.Target):
 
     def check(self, scratch, words, before):
         failures = []
-        if words.button("1Ch") not in before:
+        if words.button(self.first) not in before:
             failures.append(f"Orca had not read the focused button before the first key: {before}")
         with open(f"{scratch}/game.out", errors="replace") as output:
             printed = BRIDGE_CHATTER.sub("", output.read()).strip()
