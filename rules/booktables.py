@@ -22,6 +22,7 @@ import tempfile
 import unicodedata
 
 import icu
+from fontTools.ttLib import TTFont
 
 BOOK_COUNT = 66
 # A 25 by 14 pixel button holds about four Latin letters, or two Hangul or Han characters.
@@ -169,6 +170,48 @@ class Missing(gettext.NullTranslations):
         return None
 
 
+class CaptionFace:
+    """How wide a text is drawn in the captions' face (DejaVu Sans Condensed), from its advances:
+    kerning only narrows a caption, so a text found to fit does. Hangul and Han, which the face
+    lacks, come from the system's CJK face, where each is one em wide."""
+
+    def __init__(self, font_path, sizes_path):
+        font = TTFont(font_path)
+        self.advances = font["hmtx"].metrics
+        self.glyphs = font.getBestCmap()
+        self.em = font["head"].unitsPerEm
+        with open(sizes_path, encoding="utf-8") as sizes:
+            values = dict(re.findall(r"inline constexpr int (\w+) = (\d+);", sizes.read()))
+        self.smallest = int(values["SmallestCaptionPixels"])
+        self.places = {"board": int(values["BoardCaptionWidth"]), "command": int(values["CommandCaptionWidth"]),
+                       "score": int(values["ScoreCaptionWidth"])}
+
+    def pixels(self, text, size):
+        total = 0.0
+        for character in text:
+            if unicodedata.east_asian_width(character) in "WF":
+                total += size
+            elif ord(character) in self.glyphs:
+                total += self.advances[self.glyphs[ord(character)]][0] * size / self.em
+            else:
+                return None
+        return total
+
+    def fault(self, text, place):
+        """Why `text` cannot stand in `place` ("board", "command", "score") at the smallest size."""
+        drawn = self.pixels(text, self.smallest)
+        if drawn is None:
+            return f"\"{text}\" has a character that neither the captions' face nor a CJK face draws"
+        if drawn > self.places[place] + 0.01:
+            return (f"\"{text}\" is {drawn:.1f} pixels wide at the smallest caption size, {self.smallest} pixels, "
+                    f"and its place holds {self.places[place]}")
+        return None
+
+
+# The words that stand on the board, and the place each has.
+CAPTION_PLACES = {"HintCaption": "command", "ResetCaption": "command", "ScoreCaption": "score"}
+
+
 def width(text):
     return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
 
@@ -203,7 +246,7 @@ def derive(locale, names, abbreviations):
             "hints": [hint_text(name) for name in names]}
 
 
-def english_table(path, words):
+def english_table(path, words, face, words_path):
     rows = read_english(path)
     names = [row[3] for row in rows]
     abbreviations = [row[1] for row in rows]
@@ -223,12 +266,20 @@ def english_table(path, words):
         if table["hints"][step - 1] != hint:
             faults.append(f"{path}:{line}: {name}'s hint is \"{hint}\" in the table, "
                           f"\"{table['hints'][step - 1]}\" by its name")
+    for line, abbreviation, _, _, _, _ in rows:
+        why = face.fault(abbreviation, "board")
+        if why:
+            faults.append(f"{path}:{line}: the abbreviation {why}")
+    for line, name, english, _ in words:
+        why = face.fault(english, CAPTION_PLACES[name]) if name in CAPTION_PLACES else None
+        if why:
+            faults.append(f"{words_path}:{line}: the word {name} {why}")
     if faults:
         raise BadData(faults)
     return table
 
 
-def language_table(path, mo_dir, msgfmt, english, words):
+def language_table(path, mo_dir, msgfmt, english, words, face):
     base = os.path.splitext(os.path.basename(path))[0]
     mo_path = os.path.join(mo_dir, base + ".mo")
     compile_po(msgfmt, path, mo_path)
@@ -308,6 +359,18 @@ def language_table(path, mo_dir, msgfmt, english, words):
             faults.append(f"{path}:{line}: book {book}'s abbreviation \"{abbreviation}\" does not fit its button: "
                           f"at most {ABBREVIATION_WIDTH} Latin letters or {ABBREVIATION_WIDTH // 2} Hangul or Han "
                           "characters, and no space but single ones inside it")
+    for book, abbreviation in enumerate(abbreviations, start=1):
+        why = face.fault(abbreviation, "board") if abbreviation else None
+        if why:
+            entry = by_context.get(abbreviation_context(book))
+            faults.append(f"{path}:{entry.field_lines.get('msgstr', entry.line) if entry else header_line}: "
+                          f"book {book}'s abbreviation {why}")
+    for _, name, _, context in words:
+        why = face.fault(word_texts[context], CAPTION_PLACES[name]) if name in CAPTION_PLACES and context in word_texts else None
+        if why:
+            entry = by_context.get(context)
+            faults.append(f"{path}:{entry.field_lines.get('msgstr', entry.line) if entry else header_line}: "
+                          f"the word {name} {why}")
     for _, name, english_word, context in words:
         text = word_texts.get(context)
         if text is None or places(text) == places(english_word):
@@ -380,6 +443,8 @@ def main():
     parser.add_argument("command", choices=["template", "tables"])
     parser.add_argument("--english", required=True, help="rules/booktable.cpp")
     parser.add_argument("--words", required=True, help="rules/words.h")
+    parser.add_argument("--caption-font", help="tables: the captions' face, DejaVuSansCondensed.ttf")
+    parser.add_argument("--caption-sizes", help="tables: rules/captionsize.h")
     parser.add_argument("--output", help="template: the .pot to write")
     parser.add_argument("--msgfmt", default="msgfmt")
     parser.add_argument("--mo-dir", help="tables: where the compiled catalogues go")
@@ -392,14 +457,15 @@ def main():
             write_template(read_english(arguments.english), read_words(arguments.words), arguments.output)
             return 0
         words = read_words(arguments.words)
-        tables = {"en": english_table(arguments.english, words)}
+        face = CaptionFace(arguments.caption_font, arguments.caption_sizes)
+        tables = {"en": english_table(arguments.english, words, face, arguments.words)}
         faults = []
         with tempfile.TemporaryDirectory() as scratch:
             mo_dir = arguments.mo_dir or scratch
             os.makedirs(mo_dir, exist_ok=True)
             for path in sorted(arguments.po):
                 try:
-                    tag, table = language_table(path, mo_dir, arguments.msgfmt, tables["en"], words)
+                    tag, table = language_table(path, mo_dir, arguments.msgfmt, tables["en"], words, face)
                 except BadData as bad:
                     faults += bad.faults
                     continue

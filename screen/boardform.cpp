@@ -5,6 +5,7 @@
 #include "announcer.h"
 #include "booktable.h"
 #include "captionlabel.h"
+#include "captionsize.h"
 #include "carriedfonts.h"
 #include "flatbutton.h"
 #include "focusring.h"
@@ -23,9 +24,8 @@
 
 namespace {
 
-// Small enough that every abbreviation fits its 25 by 14 pixel button; sized in pixels, so it
-// scales with the screen and never with its reported dots per inch.
-constexpr int CaptionPixelSize = 10;
+// Sized in pixels, so that it scales with the screen and never with its reported dots per inch.
+constexpr int CaptionPixelSize = LargestCaptionPixels;
 constexpr int BottomRowTop = 144;
 
 // The rules' texts are UTF-8, as every language's books need.

@@ -3,6 +3,8 @@
 // control's own font size, and reused by every repaint until one of them changes.
 #pragma once
 
+#include "captionsize.h"
+
 #include <QFont>
 #include <QPointF>
 #include <QRect>
@@ -18,7 +20,7 @@ public:
     void draw(QPainter &painter, const QRect &area, const QString &text, Qt::Alignment horizontal);
 
     // The smallest size a caption shrinks to when even that does not fit; it then overflows.
-    static constexpr int SmallestPixelSize = 5;
+    static constexpr int SmallestPixelSize = SmallestCaptionPixels;
 
     // What a caption's layout depends on.
     struct Key {

@@ -37,8 +37,9 @@ if apt-cache show qt6-svg-plugins >/dev/null 2>&1; then
 fi
 # The build writes the book table of every language in po/: PyICU's collation of each language's
 # names gives its starting board, gettext's msgfmt checks and compiles the translations, and writes
-# them into the desktop entry and the metainfo, the latter by AppStream's ITS rules (appstream).
-BUILD_PACKAGES+=(python3-icu gettext appstream)
+# them into the desktop entry and the metainfo, the latter by AppStream's ITS rules (appstream),
+# and fontTools measures every caption in the captions' face.
+BUILD_PACKAGES+=(python3-icu python3-fonttools gettext appstream)
 # What scripts/windows.sh adds: the MinGW-w64 cross compiler (posix threads, as Qt needs), Wine,
 # NSIS and zip, the icon's tools, dpkg-source for Qt's source, and the installer check's X tools.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 nsis zip librsvg2-bin icoutils dpkg-dev

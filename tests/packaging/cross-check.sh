@@ -33,7 +33,8 @@ in_root() {
     # package's test plays the game with.
     run_step tools env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
         dpkg-dev debhelper lintian file qemu-user crossbuild-essential-arm64 crossbuild-essential-s390x \
-        crossbuild-essential-i386 qt6-base-dev:s390x qt6-base-dev:i386 "${ARM64_PACKAGES[@]}" python3-icu gettext appstream \
+        crossbuild-essential-i386 qt6-base-dev:s390x qt6-base-dev:i386 "${ARM64_PACKAGES[@]}" python3-icu python3-fonttools gettext \
+        appstream fonts-dejavu-extra \
         imagemagick man-db x11-apps xdotool xvfb
     echo "bookorder: cross check: qt6-base-dev installed for $(dpkg-query -W -f='${Architecture} ' 'qt6-base-dev:*')"
     local version tree

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the book tables' writer on broken data and checks that it stops, naming the file and line.
 
-Usage: check_booktables.py WRITER ENGLISH_TABLE ENGLISH_WORDS MSGFMT FIXTURES_FOLDER
+Usage: check_booktables.py WRITER ENGLISH_TABLE ENGLISH_WORDS MSGFMT FIXTURES_FOLDER CAPTION_FONT CAPTION_SIZES
 Each fixture in FIXTURES_FOLDER (tests/rules/badtables) is a small translation with one fault; the
 English table's cases are copies of it with one number or hint changed.
 """
@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-WRITER, ENGLISH, WORDS, MSGFMT, FIXTURES = (os.path.abspath(path) for path in sys.argv[1:6])
+WRITER, ENGLISH, WORDS, MSGFMT, FIXTURES, FONT, SIZES = (os.path.abspath(path) for path in sys.argv[1:8])
 
 # A fixture, and the lines the writer must print for it (among others: a small fixture leaves most
 # books out).
@@ -35,6 +35,9 @@ TRANSLATION_CASES = [
     ("lost_place.po", ['lost_place.po:16: the word WrongPress "Incorrecto, puntuación {puntos}." does not keep the '
                        'places the game fills: {score}',
                        'lost_place.po:20: the word NewGame "Partida nueva." does not keep the places']),
+    ("wide_caption.po", ['wide_caption.po:16: the word ResetCaption "Recommencer" is 45.6 pixels wide at the smallest '
+                         'caption size, 7 pixels, and its place holds 31',
+                         'wide_caption.po:24: book 2\'s abbreviation "WWWW" is 24.9 pixels wide']),
     ("fuzzy_word.po", ['fuzzy_word.po:14: the word HintCaption (msgid "Hint") is marked fuzzy',
                        'fuzzy_word.po:1: no entry for the word ResetCaption (msgid "Reset")']),
 ]
@@ -52,7 +55,8 @@ ENGLISH_CASES = [
 
 
 def run(arguments, folder):
-    result = subprocess.run([sys.executable, WRITER, "tables", "--msgfmt", MSGFMT, "--words", WORDS, *arguments],
+    result = subprocess.run([sys.executable, WRITER, "tables", "--msgfmt", MSGFMT, "--words", WORDS,
+                             "--caption-font", FONT, "--caption-sizes", SIZES, *arguments],
                             cwd=folder, capture_output=True, text=True)
     return result.returncode, result.stdout + result.stderr
 
