@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +37,37 @@ QHash<Caption::Key, Caption::Layout> &sharedLayouts()
     }();
     Q_UNUSED(emptiedAtExit);
     return layouts;
+}
+
+struct Ink {
+    // Where the text's ink lies around its baseline.
+    QRectF bounds;
+    // How far below the text's top its baseline lies: the tallest face's ascent.
+    qreal ascent = 0;
+};
+
+// The ink and ascent of `text` in the faces that draw it: a Hangul or Han character comes from the
+// system's CJK face, which the caption's own face can neither measure nor place.
+Ink inkOf(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QRectF ink;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont face = run.rawFont();
+        // Another face's glyphs, hinted otherwise than the caption's own, spread their edges by up
+        // to a pixel: they are given one clear pixel above and below.
+        const qreal spread = face.familyName() == font.family() ? 0 : 1;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype index = 0; index < glyphs.size() && index < positions.size(); ++index)
+            ink |= face.boundingRect(glyphs[index])
+                       .translated(positions[index])
+                       .adjusted(0, -spread, 0, spread);
+    }
+    return { .bounds = ink.translated(0, -line.ascent()), .ascent = line.ascent() };
 }
 
 } // namespace
@@ -78,7 +112,9 @@ Caption::Layout Caption::layOut(const Key &key)
         const QFontMetricsF metrics(laid.fitted);
         const qreal width = laid.shaped.size().width();
         const qreal height = metrics.capHeight() + metrics.descent();
-        if ((width <= area.width() && height <= area.height()) || pixelSize <= SmallestPixelSize)
+        if ((width <= area.width() && height <= area.height()
+                && inkOf(key.text, laid.fitted).bounds.height() <= area.height())
+            || pixelSize <= SmallestPixelSize)
             break;
         const qreal scale = std::min(area.width() / width, area.height() / height);
         pixelSize = std::max(SmallestPixelSize, std::min(pixelSize - 1, static_cast<int>(pixelSize * scale)));
@@ -92,9 +128,19 @@ Caption::Layout Caption::layOut(const Key &key)
         left += (area.width() - width) / 2;
     else if (key.horizontal & Qt::AlignRight)
         left += area.width() - width;
-    const qreal baseline = area.top() + (area.height() + metrics.capHeight() - metrics.descent()) / 2;
     // Whole logical pixels keep small text crisp at a scale of 1. No clip: a caption that
     // overflows should show, not be silently cut.
-    laid.topLeft = QPointF(std::round(left), std::round(baseline) - metrics.ascent());
+    qreal baseline = std::round(area.top() + (area.height() + metrics.capHeight() - metrics.descent()) / 2);
+    // Centred on the capitals, as Latin letters are; an accent over a capital ("Éx") or a Hangul or
+    // Han character, whose ink reaches higher or lower, moves as far as keeps its ink inside.
+    const Ink ink = inkOf(key.text, laid.fitted);
+    if (ink.bounds.height() <= area.height()) {
+        if (baseline + ink.bounds.top() < area.top())
+            baseline = std::ceil(area.top() - ink.bounds.top());
+        else if (baseline + ink.bounds.bottom() > area.top() + area.height())
+            baseline = std::floor(area.top() + area.height() - ink.bounds.bottom());
+    }
+    // The static text sets its first line's baseline at the tallest face's ascent below its top.
+    laid.topLeft = QPointF(std::round(left), baseline - ink.ascent);
     return laid;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The board window with real widgets and real mouse events on Qt's offscreen platform.
 #include "boardform.h"
+#include "booklanguage.h"
 #include "booktable.h"
 #include "captioncheck.h"
 #include "captionlabel.h"
@@ -64,6 +65,7 @@ private slots:
     void filledAndOpenSlotsAsSeen();
     void pressRepaintsOnlyWhatItChanges_data();
     void pressRepaintsOnlyWhatItChanges();
+    void noCaptionIsClipped_data();
     void noCaptionIsClipped();
     void screenOperationsCarryUtf8();
 
@@ -325,12 +327,30 @@ void TestBoardForm::screenOperationsCarryUtf8()
     QCOMPARE(text("AFLabel1"), QString::fromUtf8("\xec\xb0\xbd"));
 }
 
+void TestBoardForm::noCaptionIsClipped_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const BookLanguage &language : BookLanguage::all()) {
+        const QString tag
+            = QString::fromUtf8(language.tag().data(), static_cast<qsizetype>(language.tag().size()));
+        QTest::newRow(qPrintable(tag)) << tag;
+    }
+}
+
 void TestBoardForm::noCaptionIsClipped()
 {
+    // In every language: Korean and Chinese in the system's CJK face, the rest in DejaVu.
+    QFETCH(QString, language);
+    const BookLanguage *books = BookLanguage::find(language.toStdString());
+    QVERIFY(books);
+    form = std::make_unique<BoardForm>(*books);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
     // Every abbreviation, on a white and on a grey button.
     FlatButton *probe = form->boardButton(13);
     for (int step = 1; step <= 66; ++step) {
-        form->setBoardText(13, BookTable::abbreviation(step));
+        form->setBoardText(13, books->abbreviation(step));
         for (const Color color : { OpenColor, FilledColor }) {
             form->setBoardFillColor(13, color);
             VERIFY_CAPTION_WHOLE(probe, BoardForm::toQColor(color));
@@ -340,7 +360,7 @@ void TestBoardForm::noCaptionIsClipped()
         VERIFY_CAPTION_WHOLE(command);
 
     for (int step = 1; step <= 66; ++step) {
-        form->setLabelText(BoardLabel::AFLabel1, BookTable::hintText(step));
+        form->setLabelText(BoardLabel::AFLabel1, books->hintText(step));
         VERIFY_CAPTION_WHOLE(form->hintLabel());
     }
     for (const char *score : { "0", "660", "-5", "-1234", "-32768" }) {
