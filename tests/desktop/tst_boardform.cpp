@@ -7,6 +7,7 @@
 #include "captionlabel.h"
 #include "flatbutton.h"
 
+#include <QFontDatabase>
 #include <QtTest>
 
 #include <memory>
@@ -343,6 +344,16 @@ void TestBoardForm::noCaptionIsClipped()
     QFETCH(QString, language);
     const BookLanguage *books = BookLanguage::find(language.toStdString());
     QVERIFY(books);
+    // Wine has no CJK face, as a desktop without fonts-noto-cjk has none: nothing draws them there.
+    QFontDatabase::WritingSystem script = QFontDatabase::Latin;
+    if (language == QLatin1String("ko"))
+        script = QFontDatabase::Korean;
+    else if (language == QLatin1String("zh-Hans"))
+        script = QFontDatabase::SimplifiedChinese;
+    else if (language == QLatin1String("zh-Hant"))
+        script = QFontDatabase::TraditionalChinese;
+    if (QFontDatabase::families(script).isEmpty())
+        QSKIP("no face for this script on this system");
     form = std::make_unique<BoardForm>(*books);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
