@@ -11,6 +11,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import atspisession  # noqa: E402
 import orcaharness as harness  # noqa: E402
 
 
@@ -42,28 +43,16 @@ def inside(game, scratch):
     started = []
     failures = []
     try:
-        started.append(harness.quietly(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
-        harness.wait_for(lambda: harness.bus_has("--session", "org.a11y.Bus"), 20, "the AT-SPI bus")
-        address = harness.a11y_address()
-        started.append(harness.quietly(["/usr/libexec/at-spi2-registryd"]))
-        harness.wait_for(lambda: harness.bus_has(f"--bus={address}", "org.a11y.atspi.Registry"), 20,
-                         "the AT-SPI registry")
+        atspisession.start_accessibility_bus(started)
         environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=f"{scratch}/config")
         for step in (1, 2, 3):
             game_process = harness.quietly([game, "-platform", "xcb", "--zoom", str(step)], env=environment)
             started.append(game_process)
             window = harness.find_window("^Book Order$", 30)
             left, top, width, height = window_origin(window)
-            found = []
-
-            def application():
-                desktop = pyatspi.Registry.getDesktop(0)
-                found[:] = [desktop.getChildAtIndex(index) for index in range(desktop.childCount)
-                            if desktop.getChildAtIndex(index).name == "bookorder"]
-                return bool(found) and found[0].childCount > 0 and len(button_boxes(pyatspi, found[0])) >= 66
-
-            harness.wait_for(application, 30, "the game on the AT-SPI bus")
-            boxes = button_boxes(pyatspi, found[0])
+            game_accessible = atspisession.wait_for_application(
+                pyatspi, "bookorder", lambda found: len(button_boxes(pyatspi, found)) >= 66)
+            boxes = button_boxes(pyatspi, game_accessible)
             # The first row, the books' places at scale 1: 25 by 14 from (8, 8), 24 apart.
             expected_first = (left + 8 * step, top + 8 * step, 25 * step, 14 * step)
             first = boxes.get("1Ch")
@@ -82,11 +71,8 @@ def inside(game, scratch):
             harness.stop(game_process)
             started.remove(game_process)
     finally:
-        for process in reversed(started):
-            harness.stop(process)
-    for failure in failures:
-        print("FAIL:", failure, file=sys.stderr)
-    return 1 if failures else 0
+        atspisession.stop_all(started)
+    return atspisession.verdict(failures)
 
 
 def main():
@@ -94,17 +80,7 @@ def main():
     if len(sys.argv) == 3 and sys.argv[2] == "--inside":
         with tempfile.TemporaryDirectory() as scratch:
             return inside(game, scratch)
-    with tempfile.TemporaryDirectory() as scratch:
-        server, display = harness.start_x_server()
-        try:
-            environment = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=scratch)
-            for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "DBUS_SESSION_BUS_ADDRESS"):
-                environment.pop(name, None)
-            os.chmod(scratch, 0o700)
-            return subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), game, "--inside"],
-                                  env=environment, timeout=240, check=False).returncode
-        finally:
-            harness.stop(server)
+    return atspisession.run_inside_private_desktop(__file__, [game])
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import atspisession  # noqa: E402
 import orcaharness as harness  # noqa: E402
 
 # The environment or the command line, and the language whose board must show. LC_CTYPE stays a
@@ -43,12 +44,7 @@ def inside(game, tables, scratch):
     started = []
     failures = []
     try:
-        started.append(harness.quietly(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]))
-        harness.wait_for(lambda: harness.bus_has("--session", "org.a11y.Bus"), 20, "the AT-SPI bus")
-        address = harness.a11y_address()
-        started.append(harness.quietly(["/usr/libexec/at-spi2-registryd"]))
-        harness.wait_for(lambda: harness.bus_has(f"--bus={address}", "org.a11y.atspi.Registry"), 20,
-                         "the AT-SPI registry")
+        atspisession.start_accessibility_bus(started)
         for name, variables, arguments, tag in CASES:
             environment = {key: value for key, value in os.environ.items() if key not in LOCALE_VARIABLES}
             environment.update(variables, LC_CTYPE="C.UTF-8", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
@@ -58,16 +54,9 @@ def inside(game, tables, scratch):
                                             stdout=subprocess.DEVNULL, stderr=errors)
             started.append(game_process)
             harness.find_window("^Book Order$", 30)
-            found = []
-
-            def application():
-                desktop = pyatspi.Registry.getDesktop(0)
-                found[:] = [desktop.getChildAtIndex(index) for index in range(desktop.childCount)
-                            if desktop.getChildAtIndex(index).name == "bookorder"]
-                return bool(found) and found[0].childCount > 0 and len(controls(pyatspi, found[0])) >= 68
-
-            harness.wait_for(application, 30, "the game on the AT-SPI bus")
-            shown = controls(pyatspi, found[0])
+            game_accessible = atspisession.wait_for_application(
+                pyatspi, "bookorder", lambda found: len(controls(pyatspi, found)) >= 68)
+            shown = controls(pyatspi, game_accessible)
             table = tables[tag]
             # Board buttons first, then Hint and Reset, as the window makes them.
             board = [text for text, _ in shown[:66]]
@@ -92,31 +81,18 @@ def inside(game, tables, scratch):
             if said:
                 failures.append(f"{name}: the game said on standard error: {said[:3]}")
     finally:
-        for process in reversed(started):
-            harness.stop(process)
-    for failure in failures:
-        print("FAIL:", failure, file=sys.stderr)
-    return 1 if failures else 0
+        atspisession.stop_all(started)
+    return atspisession.verdict(failures)
 
 
 def main():
     game, tables_path = sys.argv[1], sys.argv[2]
-    with open(tables_path, encoding="utf-8") as tables_file:
-        tables = json.load(tables_file)
     if len(sys.argv) == 4 and sys.argv[3] == "--inside":
+        with open(tables_path, encoding="utf-8") as tables_file:
+            tables = json.load(tables_file)
         with tempfile.TemporaryDirectory() as scratch:
             return inside(game, tables, scratch)
-    with tempfile.TemporaryDirectory() as scratch:
-        server, display = harness.start_x_server()
-        try:
-            environment = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=scratch)
-            for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "DBUS_SESSION_BUS_ADDRESS"):
-                environment.pop(name, None)
-            os.chmod(scratch, 0o700)
-            return subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), game,
-                                   tables_path, "--inside"], env=environment, timeout=240, check=False).returncode
-        finally:
-            harness.stop(server)
+    return atspisession.run_inside_private_desktop(__file__, [game, tables_path])
 
 
 if __name__ == "__main__":

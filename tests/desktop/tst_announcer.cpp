@@ -38,6 +38,8 @@ private:
     void play(BoardForm &board, const QString &actions);
     // Stands in for a screen reader on `board`, or for none.
     void listen(BoardForm &board, bool active);
+    // A new window in `language`, shown and active, whose answers are kept in `said`.
+    void openListened(const BookLanguage &language);
 
     std::unique_ptr<BoardForm> form;
     QStringList said;
@@ -46,8 +48,13 @@ private:
 void TestAnnouncer::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    openListened(BookLanguage::english());
+}
+
+void TestAnnouncer::openListened(const BookLanguage &language)
+{
     said.clear();
-    form = std::make_unique<BoardForm>();
+    form = std::make_unique<BoardForm>(language);
     listen(*form, true);
     connect(
         form->announcer(), &Announcer::announced, this, [this](const QString &message) { said << message; });
@@ -215,13 +222,7 @@ void TestAnnouncer::answersInTheGamesLanguage()
 
     const BookLanguage *books = BookLanguage::find(language.toStdString());
     QVERIFY(books);
-    form = std::make_unique<BoardForm>(*books);
-    listen(*form, true);
-    connect(
-        form->announcer(), &Announcer::announced, this, [this](const QString &message) { said << message; });
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    openListened(*books);
     play(*form, before);
     QTRY_VERIFY(!form->announcer()->holdsNotice());
     said.clear();

@@ -8,6 +8,28 @@
 
 Q_DECLARE_METATYPE(CommandLine::Request)
 
+namespace {
+
+// `arguments` after the program's name, parsed; checked to be played, or refused with `refusal`
+// on standard error and exit status 2.
+CommandLine parsed(QStringList arguments, const QString &refusal)
+{
+    arguments.prepend(QStringLiteral("bookorder"));
+    const CommandLine line = CommandLine::parse(arguments);
+    const bool refused = !refusal.isEmpty();
+    if (line.request() != (refused ? CommandLine::Request::Refused : CommandLine::Request::Play)
+        || line.output() != refusal || line.exitStatus() != (refused ? 2 : 0))
+        QTest::qFail(qPrintable(QStringLiteral("%1: request %2, exit status %3, said \"%4\"; expected \"%5\"")
+                             .arg(arguments.join(u' '))
+                             .arg(static_cast<int>(line.request()))
+                             .arg(line.exitStatus())
+                             .arg(line.output(), refusal)),
+            __FILE__, __LINE__);
+    return line;
+}
+
+} // namespace
+
 class TestCommandLine : public QObject {
     Q_OBJECT
 
@@ -127,12 +149,8 @@ void TestCommandLine::zoom()
     QFETCH(int, step);
     QFETCH(QString, refusal);
 
-    arguments.prepend(QStringLiteral("bookorder"));
-    const CommandLine line = CommandLine::parse(arguments);
-    QCOMPARE(line.request(), refusal.isEmpty() ? CommandLine::Request::Play : CommandLine::Request::Refused);
+    const CommandLine line = parsed(arguments, refusal);
     QCOMPARE(line.zoom(), step);
-    QCOMPARE(line.output(), refusal);
-    QCOMPARE(line.exitStatus(), refusal.isEmpty() ? 0 : 2);
     QVERIFY2(CommandLine::helpText().contains(QLatin1String("--zoom=N")), "--help names --zoom");
 }
 
@@ -171,14 +189,10 @@ void TestCommandLine::language()
     QFETCH(QString, language);
     QFETCH(QString, refusal);
 
-    arguments.prepend(QStringLiteral("bookorder"));
-    const CommandLine line = CommandLine::parse(arguments);
-    QCOMPARE(line.request(), refusal.isEmpty() ? CommandLine::Request::Play : CommandLine::Request::Refused);
+    const CommandLine line = parsed(arguments, refusal);
     const QString chosen
         = line.language() ? QString::fromStdString(std::string(line.language()->tag())) : QString();
     QCOMPARE(chosen, language);
-    QCOMPARE(line.output(), refusal);
-    QCOMPARE(line.exitStatus(), refusal.isEmpty() ? 0 : 2);
     for (std::string_view tag : BookLanguage::tags())
         QVERIFY2(CommandLine::helpText().contains(QString::fromStdString(std::string(tag))),
             "--help names every language");
