@@ -23,14 +23,15 @@ source "$ROOT/scripts/xdisplay.sh"
 # Apache), with openssl to make its certificate and certutil (libnss3-tools) to have Chromium trust
 # it, the dark style's portal test (the portal's GTK back end, xwd), strace to see which files the
 # zoom keys write, phoc and grim for the board on Phosh's compositor, and pyatspi to read the
-# board's accessible boxes (Debian 13's Orca no longer brings it), and the CJK face that Korean and
-# Chinese captions are drawn and checked in.
+# board's accessible boxes (Debian 13's Orca no longer brings it), the CJK face that Korean and
+# Chinese captions are drawn and checked in, and the locales' sources, from which the language
+# tests compile the locales they start the game in (the machine's own stay as they are).
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev qt6-wayland fonts-dejavu-extra dpkg-dev)
 TEST_PACKAGES=(desktop-file-utils appstream libglib2.0-bin procps dpkg-dev file lintian devscripts clang-format-19 clang-tidy-19
     weston xvfb xdotool mutter kwin-wayland kwin-style-breeze dconf-gsettings-backend xdg-desktop-portal
     xdg-desktop-portal-gnome fonts-cantarell imagemagick x11-utils tesseract-ocr librsvg2-bin orca openbox speech-dispatcher at-spi2-core dbus
     nginx apache2 openssl libnss3-tools xdg-desktop-portal-gtk x11-apps strace phoc grim python3-pyatspi
-    fonts-noto-cjk)
+    fonts-noto-cjk locales)
 # KWin 6 (Debian 13) draws a window's icon, which is SVG, the game's and the icon theme's alike,
 # only with Qt 6's SVG icon engine, which every Plasma 6 desktop has (and libqt6gui6 recommends);
 # Debian 12 has no such package, and its KWin 5 brings Qt 5's.

@@ -16,8 +16,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import atspisession  # noqa: E402
 import orcaharness as harness  # noqa: E402
 
-# The environment or the command line, and the language whose board must show. LC_CTYPE stays a
-# locale every system has: the game reads the language of messages, as gettext programs do.
+# The environment or the command line, and the language whose board must show; each locale named
+# is compiled for the game, as a system in that language has it.
 CASES = [
     ("LANG=es_ES.UTF-8", {"LANG": "es_ES.UTF-8"}, [], "es"),
     ("LANGUAGE=nl:de", {"LANGUAGE": "nl:de", "LANG": "nl_NL.UTF-8"}, [], "de"),
@@ -45,9 +45,10 @@ def inside(game, tables, scratch):
     failures = []
     try:
         atspisession.start_accessibility_bus(started)
+        locales = harness.make_locales(f"{scratch}/locales", ["es_ES.UTF-8", "nl_NL.UTF-8", "en_US.UTF-8", "zh_TW.UTF-8"])
         for name, variables, arguments, tag in CASES:
             environment = {key: value for key, value in os.environ.items() if key not in LOCALE_VARIABLES}
-            environment.update(variables, LC_CTYPE="C.UTF-8", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+            environment.update(variables, LOCPATH=locales, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                                XDG_CONFIG_HOME=f"{scratch}/config")
             errors = open(f"{scratch}/stderr", "w+", encoding="utf-8")
             game_process = subprocess.Popen([game, "-platform", "xcb", *arguments], env=environment,

@@ -27,6 +27,8 @@ class Game(orcaharness.Target):
     name = "game"
     # The game's language, whatever the session's: English, which the game gives a "C" locale.
     language = {"LANG": "C.UTF-8"}
+    # The locales the game's language needs that a system in that language has (C.UTF-8 is built in).
+    locales = []
     # The button the focus starts on, slot 1.
     first = "1Ch"
 
@@ -54,6 +56,8 @@ class Game(orcaharness.Target):
 
     def launch(self, scratch):
         environment = {key: value for key, value in os.environ.items() if key not in LANGUAGE_VARIABLES}
+        if self.locales:
+            environment["LOCPATH"] = orcaharness.make_locales(f"{scratch}/locales", self.locales)
         environment.update(self.language, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                            QT_MESSAGE_PATTERN="%{time hh:mm:ss.zzz} %{message}")
         # Read only by a sanitizer build, which cuts its options at spaces but for quoted ones: the

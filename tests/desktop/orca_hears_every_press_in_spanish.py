@@ -18,8 +18,8 @@ from orcaharness import Press  # noqa: E402
 
 class SpanishGame(Game):
     name = "game in Spanish"
-    # The character type stays a locale every system has; the messages' language is Spanish.
-    language = {"LANG": "es_ES.UTF-8", "LC_CTYPE": "C.UTF-8"}
+    language = {"LANG": "es_ES.UTF-8"}
+    locales = ["es_ES.UTF-8"]
     first = "1 Co"
 
     def game(self, words):

@@ -203,7 +203,7 @@ void TestAnnouncer::answersInTheGamesLanguage_data()
     QTest::newRow("es own size, the most")
         << "es" << "" << "Z1" << "Tablero a su tamaño, lo máximo que cabe en esta pantalla";
     QTest::newRow("pt-BR wrong") << "pt-BR" << "m1" << "w" << "Errado, pontuação 5.";
-    QTest::newRow("fr no hint") << "fr" << "m66" << "h" << "Pas d’indice : le plateau est complet.";
+    QTest::newRow("fr no hint") << "fr" << "m66" << "h" << "Pas d’indice : le plateau est rempli.";
     QTest::newRow("de numbered hint") << "de" << "m8" << "c" << "Tipp: 1. S.";
     QTest::newRow("de own size") << "de" << "" << "z1" << "Brett in Originalgröße";
     QTest::newRow("ko move") << "ko" << "" << "m1" << "창세기, 1번 칸. 점수 10.";

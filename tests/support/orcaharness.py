@@ -335,6 +335,18 @@ def closed_cleanly(scratch):
 
 # ---- outside: the X server, the scratch home, and the checks ----
 
+def make_locales(folder, names):
+    """Compiles the locales `names` ("es_ES.UTF-8") into `folder`, for LOCPATH: a player's system
+    has its language's locale, and a program started in a language without it is told so by Qt
+    (6.8 warns that it fell back to C.UTF-8). The machine's own locales stay as they are."""
+    os.makedirs(folder, exist_ok=True)
+    for name in names:
+        language, _, charmap = name.partition(".")
+        subprocess.run(["localedef", "--no-archive", "-i", language, "-f", charmap or "UTF-8",
+                        os.path.join(folder, name)], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return folder
+
+
 def start_x_server():
     # Xvfb picks the display itself: a number picked here could be one that an X server in
     # another chroot or container holds through its abstract socket, unseen in /tmp, where the
