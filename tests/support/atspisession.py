@@ -4,6 +4,7 @@
 # runs itself again inside that session (with --inside) and reads the game from there.
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -11,20 +12,38 @@ import tempfile
 import orcaharness as harness
 
 
+def unmount_below(folder):
+    """Lets go of what is mounted below `folder`: the document portal, which the game's portal
+    starts, mounts its FUSE folder in the session's runtime folder and may outlive the session by
+    a moment."""
+    with open("/proc/self/mounts", encoding="utf-8") as mounts:
+        points = [line.split()[1].replace("\\040", " ") for line in mounts if len(line.split()) > 1]
+    for point in points:
+        if not point.startswith(folder + "/"):
+            continue
+        for command in (["fusermount3", "-u", "-z", point], ["fusermount", "-u", "-z", point], ["umount", "-l", point]):
+            if shutil.which(command[0]) and subprocess.run(command, capture_output=True, check=False).returncode == 0:
+                break
+
+
 def run_inside_private_desktop(script, arguments):
     """Runs `script` with `arguments` and --inside on a new Xvfb, in a D-Bus session of its own;
     returns its exit status."""
-    with tempfile.TemporaryDirectory() as scratch:
+    scratch = tempfile.mkdtemp(prefix="bookorder-atspi-")
+    server = None
+    try:
         server, display = harness.start_x_server()
-        try:
-            environment = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=scratch)
-            for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "DBUS_SESSION_BUS_ADDRESS"):
-                environment.pop(name, None)
-            os.chmod(scratch, 0o700)
-            return subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(script), *arguments,
-                                   "--inside"], env=environment, timeout=240, check=False).returncode
-        finally:
+        environment = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=scratch)
+        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "DBUS_SESSION_BUS_ADDRESS"):
+            environment.pop(name, None)
+        os.chmod(scratch, 0o700)
+        return subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(script), *arguments,
+                               "--inside"], env=environment, timeout=240, check=False).returncode
+    finally:
+        if server:
             harness.stop(server)
+        unmount_below(scratch)
+        shutil.rmtree(scratch)
 
 
 def start_accessibility_bus(started):
