@@ -171,9 +171,10 @@ class Missing(gettext.NullTranslations):
 
 
 class CaptionFace:
-    """How wide a text is drawn in the captions' face (DejaVu Sans Condensed), from its advances:
-    kerning only narrows a caption, so a text found to fit does. Hangul and Han, which the face
-    lacks, come from the system's CJK face, where each is one em wide."""
+    """How wide a text is drawn in the captions' face (DejaVu Sans Condensed), from its glyphs'
+    advances, without kerning; the desktop's caption check, which draws each caption, judges the
+    pixels themselves. Hangul and Han, which the face lacks, come from the system's CJK face,
+    where each is one em wide."""
 
     def __init__(self, font_path, sizes_path):
         font = TTFont(font_path)
