@@ -18,7 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 failures=0
-fail() {
+fault() {
     printf 'FAIL: %s\n' "$*" >&2
     failures=$((failures + 1))
 }
@@ -91,7 +91,7 @@ key_to_size() {
         sleep 0.1
     done
     echo "after $key: $size, centre $(window_centre)"
-    [ "$size" = "$expected" ] || fail "$key: expected the window at $expected, xwininfo says $size"
+    [ "$size" = "$expected" ] || fault "$key: expected the window at $expected, xwininfo says $size"
 }
 
 # Clicks board button "$1" at zoom step "$2".
@@ -105,15 +105,15 @@ echo "== the zoom keys"
 start_game
 centre=$(window_centre)
 echo "opened: $(window_size), centre $centre"
-[ "$(window_size)" = 160x160 ] || fail "a first start opens at 160x160, xwininfo says $(window_size)"
+[ "$(window_size)" = 160x160 ] || fault "a first start opens at 160x160, xwininfo says $(window_size)"
 click_button "$("$sourcepresses" | head -n 1 | cut -d' ' -f2)" 1
 sleep 0.3
-[ -z "$(settings_writes)" ] || fail "a board press wrote the settings: $(settings_writes)"
+[ -z "$(settings_writes)" ] || fault "a board press wrote the settings: $(settings_writes)"
 key_to_size ctrl+plus 320x320
 writes_after_key=$(settings_writes | wc -l)
-[ "$writes_after_key" -gt 0 ] || fail "Ctrl+Plus wrote no settings"
+[ "$writes_after_key" -gt 0 ] || fault "Ctrl+Plus wrote no settings"
 key_to_size ctrl+plus 480x480
-[ "$(window_centre)" = "$centre" ] || fail "the window grew off its centre $centre: $(window_centre)"
+[ "$(window_centre)" = "$centre" ] || fault "the window grew off its centre $centre: $(window_centre)"
 key_to_size ctrl+0 160x160
 key_to_size ctrl+equal 320x320
 key_to_size ctrl+shift+equal 480x480
@@ -123,7 +123,7 @@ key_to_size ctrl+KP_Add 320x320
 writes_before_click=$(settings_writes | wc -l)
 click_button 2 2
 sleep 0.3
-[ "$(settings_writes | wc -l)" = "$writes_before_click" ] || fail "a board press at 2 times wrote the settings"
+[ "$(settings_writes | wc -l)" = "$writes_before_click" ] || fault "a board press at 2 times wrote the settings"
 echo "settings writes seen by strace:"
 settings_writes | sed 's/^/  /'
 stop_game
@@ -132,23 +132,23 @@ echo "kept: $(cat "$settings")"
 echo "== the kept step, at the next start"
 start_game
 echo "opened: $(window_size)"
-[ "$(window_size)" = 320x320 ] || fail "the kept step 2 opens at 320x320, xwininfo says $(window_size)"
-[ -z "$(settings_writes)" ] || fail "a start wrote the settings: $(settings_writes)"
+[ "$(window_size)" = 320x320 ] || fault "the kept step 2 opens at 320x320, xwininfo says $(window_size)"
+[ -z "$(settings_writes)" ] || fault "a start wrote the settings: $(settings_writes)"
 stop_game
 
 echo "== --zoom 3, and a whole game at 3 times"
 "$sourcepresses" >"$work/presses"
 "$oracle" --rules <"$work/presses" | tail -n 1 | grep -q '"score":"660"' ||
-    fail "the source presses do not score 660 by the rules"
+    fault "the source presses do not score 660 by the rules"
 QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=3 "$boardgrab" "$work/start-3.png" </dev/null
 QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=3 "$boardgrab" "$work/end-3.png" <"$work/presses"
 start_game --zoom 3
 echo "opened: $(window_size)"
-[ "$(window_size)" = 480x480 ] || fail "--zoom 3 opens at 480x480, xwininfo says $(window_size)"
+[ "$(window_size)" = 480x480 ] || fault "--zoom 3 opens at 480x480, xwininfo says $(window_size)"
 import -window "$window" "$work/start.png"
 differing=$(compare -metric AE "$work/start.png" "$work/start-3.png" "$work/start-diff.png" 2>&1)
 echo "--zoom 3 against QT_SCALE_FACTOR=3: $differing pixels differ"
-[ "$differing" = 0 ] || fail "--zoom 3: $differing pixels differ from the game under QT_SCALE_FACTOR=3"
+[ "$differing" = 0 ] || fault "--zoom 3: $differing pixels differ from the game under QT_SCALE_FACTOR=3"
 while read -r _ button; do
     click_button "$button" 3
 done <"$work/presses"
@@ -156,9 +156,9 @@ sleep 0.5
 import -window "$window" "$work/end.png"
 differing=$(compare -metric AE "$work/end.png" "$work/end-3.png" "$work/end-diff.png" 2>&1)
 echo "after the 66 presses at 3 times, against QT_SCALE_FACTOR=3 with score 660: $differing pixels differ"
-[ "$differing" = 0 ] || fail "the game played at 3 times: $differing pixels differ from the game under QT_SCALE_FACTOR=3"
+[ "$differing" = 0 ] || fault "the game played at 3 times: $differing pixels differ from the game under QT_SCALE_FACTOR=3"
 stop_game
-[ "$(cat "$settings")" = "$(printf '[General]\nzoom=2')" ] || fail "--zoom changed the kept step: $(cat "$settings")"
+[ "$(cat "$settings")" = "$(printf '[General]\nzoom=2')" ] || fault "--zoom changed the kept step: $(cat "$settings")"
 
 echo "== a kept step that holds the board but not the frame, on a 600x500 screen with openbox"
 stop_processes "$xvfb_pid"
@@ -183,7 +183,7 @@ for _ in $(seq 200); do
 done
 echo "opened: $(window_size), frame $(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //')"
 [ "$(window_size)" = 320x320 ] ||
-    fail "the kept step 3 (480 and a frame on a 500-pixel screen) opens at 320x320, xwininfo says $(window_size)"
+    fault "the kept step 3 (480 and a frame on a 500-pixel screen) opens at 320x320, xwininfo says $(window_size)"
 stop_game
 
 [ $failures = 0 ] && echo "zoom keys: all checks passed"
