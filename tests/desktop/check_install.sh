@@ -17,6 +17,17 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 entry="$prefix/share/applications/io.github.bookorder.BookOrder.desktop"
 [ -f "$entry" ] || { echo "no desktop entry installed at $entry" >&2; exit 1; }
 desktop-file-validate "$entry"
+# Each language of po/ in the entry and the metainfo, as msgfmt writes them; the name stays.
+metainfo="$prefix/share/metainfo/io.github.bookorder.BookOrder.metainfo.xml"
+for po in "$(dirname "${BASH_SOURCE[0]}")"/../../po/*.po; do
+    language=$(basename "$po" .po)
+    grep -q "^Comment\[$language\]=" "$entry" && grep -q "^Keywords\[$language\]=" "$entry" ||
+        { echo "the installed desktop entry has no Comment[$language] or Keywords[$language]" >&2; exit 1; }
+    grep -q "<summary xml:lang=\"$language\">" "$metainfo" ||
+        { echo "the installed metainfo has no summary in $language" >&2; exit 1; }
+done
+! grep -q '^Name\[' "$entry" || { echo "the desktop entry translates the game's name" >&2; exit 1; }
+! grep -q '<name xml:lang=' "$metainfo" || { echo "the metainfo translates the game's name" >&2; exit 1; }
 [ -x "$prefix/games/bookorder" ] || { echo "the binary is not at $prefix/games/bookorder" >&2; exit 1; }
 # The process to find once launched: the binary, or the emulator running it. No desktop can start a
 # binary of another machine without an emulator registered with the kernel, which a test may not
