@@ -4,8 +4,6 @@
 
 #include "languagechoice.h"
 
-#include <vector>
-
 const BookLanguage *BookLanguage::find(std::string_view tag)
 {
     for (const BookLanguage &language : all()) {
@@ -13,17 +11,6 @@ const BookLanguage *BookLanguage::find(std::string_view tag)
             return &language;
     }
     return nullptr;
-}
-
-std::span<const std::string_view> BookLanguage::tags()
-{
-    static const std::vector<std::string_view> allTags = [] {
-        std::vector<std::string_view> collected;
-        for (const BookLanguage &language : all())
-            collected.push_back(language.tag_);
-        return collected;
-    }();
-    return allTags;
 }
 
 const BookLanguage *BookLanguage::serving(std::string_view asked)

@@ -422,8 +422,12 @@ def write_cpp(tables, output):
     lines.append(f"constexpr std::array<BookLanguage, {len(names)}> Languages {{")
     for tag, reference, name in names:
         lines.append(f"    BookLanguage({cpp_string(tag)}, {cpp_string(reference)}, {name}, {name}Words),")
+    lines.append("};")
+    lines.append(f"constexpr std::array<std::string_view, {len(names)}> Tags {{")
+    lines += [f"    {cpp_string(tag)}," for tag, _, _ in names]
     lines += ["};", "", "} // namespace", "",
-              "std::span<const BookLanguage> BookLanguage::all()", "{", "    return Languages;", "}", ""]
+              "std::span<const BookLanguage> BookLanguage::all()", "{", "    return Languages;", "}", "",
+              "std::span<const std::string_view> BookLanguage::tags()", "{", "    return Tags;", "}", ""]
     write_if_changed(output, "\n".join(lines))
 
 

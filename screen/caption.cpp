@@ -107,15 +107,19 @@ Caption::Layout Caption::layOut(const Key &key)
     // Each size tried costs a font load and a shaping, so the first guess after the control's
     // own size is scaled to fit, and the search goes down from there.
     int pixelSize = key.font.pixelSize() > 0 ? key.font.pixelSize() : QFontInfo(key.font).pixelSize();
+    Ink ink;
     for (;;) {
         laid.shaped.prepare(QTransform(), laid.fitted);
         const QFontMetricsF metrics(laid.fitted);
         const qreal width = laid.shaped.size().width();
         const qreal height = metrics.capHeight() + metrics.descent();
-        if ((width <= area.width() && height <= area.height()
-                && inkOf(key.text, laid.fitted).bounds.height() <= area.height())
-            || pixelSize <= SmallestPixelSize)
-            break;
+        const bool smallest = pixelSize <= SmallestPixelSize;
+        // The ink, a second layout, only at a size that fits by the face's own metrics.
+        if ((width <= area.width() && height <= area.height()) || smallest) {
+            ink = inkOf(key.text, laid.fitted);
+            if (ink.bounds.height() <= area.height() || smallest)
+                break;
+        }
         const qreal scale = std::min(area.width() / width, area.height() / height);
         pixelSize = std::max(SmallestPixelSize, std::min(pixelSize - 1, static_cast<int>(pixelSize * scale)));
         laid.fitted.setPixelSize(pixelSize);
@@ -133,7 +137,6 @@ Caption::Layout Caption::layOut(const Key &key)
     qreal baseline = std::round(area.top() + (area.height() + metrics.capHeight() - metrics.descent()) / 2);
     // Centred on the capitals, as Latin letters are; an accent over a capital ("Éx") or a Hangul or
     // Han character, whose ink reaches higher or lower, moves as far as keeps its ink inside.
-    const Ink ink = inkOf(key.text, laid.fitted);
     if (ink.bounds.height() <= area.height()) {
         if (baseline + ink.bounds.top() < area.top())
             baseline = std::ceil(area.top() - ink.bounds.top());

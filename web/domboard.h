@@ -14,6 +14,7 @@ class DomBoard : public BoardScreen {
 public:
     // A board whose buttons' descriptions are in `language`.
     explicit DomBoard(const BookLanguage &language = BookLanguage::english()) : books(language) { }
+    const BookLanguage &language() const { return books; }
 
     std::string boardText(int button) const override;
     void setBoardText(int button, std::string_view text) override;

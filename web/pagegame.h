@@ -30,5 +30,6 @@ public:
 
 private:
     DomBoard board;
-    Puzzle rules { board };
+    // The rules play the board's language.
+    Puzzle rules { board, board.language() };
 };
