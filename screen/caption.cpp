@@ -57,15 +57,20 @@ Ink inkOf(const QString &text, const QFont &font)
     QRectF ink;
     for (const QGlyphRun &run : layout.glyphRuns()) {
         const QRawFont face = run.rawFont();
-        // Another face's glyphs, hinted otherwise than the caption's own, spread their edges by up
-        // to a pixel: they are given one clear pixel above and below.
-        const qreal spread = face.familyName() == font.family() ? 0 : 1;
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        for (qsizetype index = 0; index < glyphs.size() && index < positions.size(); ++index)
-            ink |= face.boundingRect(glyphs[index])
-                       .translated(positions[index])
-                       .adjusted(0, -spread, 0, spread);
+        if (face.familyName() == font.family()) {
+            for (qsizetype index = 0; index < glyphs.size() && index < positions.size(); ++index)
+                ink |= face.boundingRect(glyphs[index]).translated(positions[index]);
+            continue;
+        }
+        // A CJK face's glyphs all stand in its em square, 0.88 of it above the baseline: that
+        // square, the same for every caption, gives them one size on every button, and a clear
+        // pixel above and below it keeps their differently hinted edges off the border.
+        constexpr qreal AboveBaseline = 0.88;
+        const qreal em = face.pixelSize();
+        for (const QPointF &position : positions)
+            ink |= QRectF(position.x(), position.y() - AboveBaseline * em - 1, em, em + 2);
     }
     return { .bounds = ink.translated(0, -line.ascent()), .ascent = line.ascent() };
 }

@@ -37,9 +37,10 @@ public:
         QPointF topLeft;
     };
 
-private:
+    // The layout for `key`, as a draw would make it.
     static Layout layOut(const Key &key);
 
+private:
     Key key;
     bool laidOut = false;
     Layout laid;

@@ -3,6 +3,7 @@
 #include "boardform.h"
 #include "booklanguage.h"
 #include "booktable.h"
+#include "caption.h"
 #include "captioncheck.h"
 #include "captionlabel.h"
 #include "flatbutton.h"
@@ -45,6 +46,20 @@ protected:
     }
 };
 
+// Whether a face on this system draws `language`'s script. Wine has no CJK face, as a desktop
+// without fonts-noto-cjk has none: nothing draws Korean or Chinese there.
+bool drawnHere(const QString &language)
+{
+    QFontDatabase::WritingSystem script = QFontDatabase::Latin;
+    if (language == QLatin1String("ko"))
+        script = QFontDatabase::Korean;
+    else if (language == QLatin1String("zh-Hans"))
+        script = QFontDatabase::SimplifiedChinese;
+    else if (language == QLatin1String("zh-Hant"))
+        script = QFontDatabase::TraditionalChinese;
+    return !QFontDatabase::families(script).isEmpty();
+}
+
 } // namespace
 
 class TestBoardForm : public QObject {
@@ -68,6 +83,8 @@ private slots:
     void pressRepaintsOnlyWhatItChanges();
     void noCaptionIsClipped_data();
     void noCaptionIsClipped();
+    void oneCaptionSizeAcrossTheBoard_data();
+    void oneCaptionSizeAcrossTheBoard();
     void screenOperationsCarryUtf8();
 
 private:
@@ -344,15 +361,7 @@ void TestBoardForm::noCaptionIsClipped()
     QFETCH(QString, language);
     const BookLanguage *books = BookLanguage::find(language.toStdString());
     QVERIFY(books);
-    // Wine has no CJK face, as a desktop without fonts-noto-cjk has none: nothing draws them there.
-    QFontDatabase::WritingSystem script = QFontDatabase::Latin;
-    if (language == QLatin1String("ko"))
-        script = QFontDatabase::Korean;
-    else if (language == QLatin1String("zh-Hans"))
-        script = QFontDatabase::SimplifiedChinese;
-    else if (language == QLatin1String("zh-Hant"))
-        script = QFontDatabase::TraditionalChinese;
-    if (QFontDatabase::families(script).isEmpty())
+    if (!drawnHere(language))
         QSKIP("no face for this script on this system");
     form = std::make_unique<BoardForm>(*books);
     form->show();
@@ -380,6 +389,42 @@ void TestBoardForm::noCaptionIsClipped()
     }
     auto *scoreCaption = form->findChild<CaptionLabel *>("AFLabel2");
     VERIFY_CAPTION_WHOLE(scoreCaption);
+}
+
+void TestBoardForm::oneCaptionSizeAcrossTheBoard_data()
+{
+    noCaptionIsClipped_data();
+}
+
+void TestBoardForm::oneCaptionSizeAcrossTheBoard()
+{
+    // The abbreviations of one language that are narrow enough for their buttons stand in one
+    // size, whatever each glyph's own height: a board of mixed sizes reads as a fault. Only a text
+    // too wide ("1Sam") is drawn smaller.
+    QFETCH(QString, language);
+    const BookLanguage *books = BookLanguage::find(language.toStdString());
+    QVERIFY(books);
+    if (!drawnHere(language))
+        QSKIP("no face for this script on this system");
+    FlatButton *probe = form->boardButton(13);
+    QMap<int, QStringList> bySize;
+    for (int step = 1; step <= 66; ++step) {
+        const QString text = QString::fromStdString(std::string(books->abbreviation(step)));
+        if (QFontMetricsF(probe->font()).horizontalAdvance(text) > probe->captionArea().width())
+            continue;
+        const Caption::Layout laid = Caption::layOut({ .text = text,
+            .font = probe->font(),
+            .area = probe->captionArea(),
+            .horizontal = Qt::AlignHCenter });
+        bySize[laid.fitted.pixelSize()] << text;
+    }
+    QVERIFY2(bySize.size() == 1,
+        qPrintable(QStringLiteral("%1 sizes: %2 at %3 px, %4 at %5 px")
+                .arg(bySize.size())
+                .arg(bySize.first().mid(0, 4).join(u' '))
+                .arg(bySize.firstKey())
+                .arg(bySize.last().mid(0, 4).join(u' '))
+                .arg(bySize.lastKey())));
 }
 
 QTEST_MAIN(TestBoardForm)
