@@ -31,10 +31,12 @@ unserved_x_display() {
 
 # Starts Xvfb on a display it picks itself, with the options "$@" after -displayfd, its output in
 # "$XVFB_LOG" (default: none); sets xvfb_pid and xvfb_display (":N") once it answers, or returns 1.
+# -noreset: by default the server resets as its last client leaves, and a program that connects
+# meanwhile, the game started again after one that ended, is refused as if no display answered.
 start_xvfb() {
     local number_file _
     number_file=$(mktemp)
-    Xvfb -displayfd 3 "$@" 3>"$number_file" >"${XVFB_LOG:-/dev/null}" 2>&1 &
+    Xvfb -displayfd 3 -noreset "$@" 3>"$number_file" >"${XVFB_LOG:-/dev/null}" 2>&1 &
     xvfb_pid=$!
     xvfb_display=
     for _ in $(seq 100); do

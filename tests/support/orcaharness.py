@@ -350,9 +350,11 @@ def make_locales(folder, names):
 def start_x_server():
     # Xvfb picks the display itself: a number picked here could be one that an X server in
     # another chroot or container holds through its abstract socket, unseen in /tmp, where the
-    # game and Orca would then open.
+    # game and Orca would then open. -noreset: a server that resets as its last client leaves
+    # refuses a game started again meanwhile, as the AT-SPI tests start it one case after another.
     reader, writer = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-noreset", "-screen", "0", "1024x768x24", "-nolisten",
+                               "tcp"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=[writer])
     os.close(writer)
     with os.fdopen(reader) as numbers:
