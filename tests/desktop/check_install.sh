@@ -23,7 +23,14 @@ for po in "$(dirname "${BASH_SOURCE[0]}")"/../../po/*.po; do
     language=$(basename "$po" .po)
     grep -q "^Comment\[$language\]=" "$entry" && grep -q "^Keywords\[$language\]=" "$entry" ||
         { echo "the installed desktop entry has no Comment[$language] or Keywords[$language]" >&2; exit 1; }
-    grep -q "<summary xml:lang=\"$language\">" "$metainfo" ||
+    # Debian 12's msgfmt writes the po file's name (pt_BR); Debian 13's a BCP 47 tag (pt-BR,
+    # zh-Hans-CN), script and all.
+    tags=$language
+    if [[ $language == *_* ]]; then
+        primary=${language%%_*} region=${language#*_}
+        tags="$tags|$primary-$region|$primary-[A-Z][a-z]{3}-$region"
+    fi
+    grep -Eq "<summary xml:lang=\"($tags)\">" "$metainfo" ||
         { echo "the installed metainfo has no summary in $language" >&2; exit 1; }
 done
 ! grep -q '^Name\[' "$entry" || { echo "the desktop entry translates the game's name" >&2; exit 1; }
