@@ -54,12 +54,18 @@ Ink inkOf(const QString &text, const QFont &font)
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
+    // Hangul and Han come from another face than the caption's own; the latter as the platform
+    // names it, which on Windows, where the game carries DejaVu, need not be the family asked for.
+    const bool eastAsian = std::any_of(text.begin(), text.end(), [](QChar character) {
+        return character.script() == QChar::Script_Hangul || character.script() == QChar::Script_Han;
+    });
+    const QString ownFace = QRawFont::fromFont(font).familyName();
     QRectF ink;
     for (const QGlyphRun &run : layout.glyphRuns()) {
         const QRawFont face = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
-        if (face.familyName() == font.family()) {
+        if (!eastAsian || face.familyName() == ownFace) {
             for (qsizetype index = 0; index < glyphs.size() && index < positions.size(); ++index)
                 ink |= face.boundingRect(glyphs[index]).translated(positions[index]);
             continue;
