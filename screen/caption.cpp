@@ -56,7 +56,7 @@ Ink inkOf(const QString &text, const QFont &font)
     layout.endLayout();
     // Hangul and Han come from another face than the caption's own; the latter as the platform
     // names it, which on Windows, where the game carries DejaVu, need not be the family asked for.
-    const bool eastAsian = std::any_of(text.begin(), text.end(), [](QChar character) {
+    const bool eastAsian = std::ranges::any_of(text, [](QChar character) {
         return character.script() == QChar::Script_Hangul || character.script() == QChar::Script_Han;
     });
     const QString ownFace = QRawFont::fromFont(font).familyName();
