@@ -2,7 +2,10 @@
 // Measures the web page against the bare one-button page in one Chromium run and prints a table.
 //
 // Usage: node bench/page.mjs --site DIR --bare DIR [--runs N] [--viewport WxH] [--headed]
-//        [--chromium PATH] [--serve web/serve.py]
+//        [--chromium PATH] [--serve web/serve.py] [--language TAG --tables booktables.json]
+// --language visits the page as a browser set to that language does (its locale: navigator.languages
+// and Accept-Language), from the site's own address, which opens that language's page; the game's
+// presses are then that language's, from the rules' build's tables (rules/booktables.json).
 //
 // Each page is served by web/serve.py from its own folder on 127.0.0.1. After one warm-up visit
 // of each, the page and the bare page are visited alternately, RUNS times each, every visit in a
@@ -76,6 +79,8 @@ function options() {
             headed: { type: 'boolean', default: false },
             chromium: { type: 'string', default: process.env.CHROMIUM || '' },
             serve: { type: 'string', default: path.join(here, '..', 'web', 'serve.py') },
+            language: { type: 'string', default: 'en' },
+            tables: { type: 'string', default: path.join(here, '..', 'build-web', 'rules', 'booktables.json') },
         },
     });
     if (!values.site)
@@ -319,7 +324,8 @@ async function heapBytes(cdp) {
 }
 
 async function visit(browser, target, settings) {
-    const context = await browser.newContext({ viewport: settings.viewport, deviceScaleFactor: 1 });
+    const context = await browser.newContext({ viewport: settings.viewport, deviceScaleFactor: 1,
+        locale: settings.language === 'en' ? 'en-US' : settings.language });
     await context.addInitScript(probe, { board: target.board, ready: target.ready });
     const costs = [];
     let counting = true;
@@ -479,7 +485,7 @@ function report(results, settings, last) {
     const size = visit => visit.start.buttonSize.map(side => side.toFixed(2)).join('×');
     console.log(`Medians of ${settings.runs} first visits each, after one warm-up, page and bare page alternating;`
         + ` Chromium ${settings.version}, ${settings.headed ? 'headed' : 'headless'},`
-        + ` viewport ${settings.viewport.width}×${settings.viewport.height} CSS px;`
+        + ` viewport ${settings.viewport.width}×${settings.viewport.height} CSS px; browser language ${settings.language};`
         + ` a board button ${size(last.page)} CSS px, the bare button ${size(last.bare)};`
         + ` frame interval ${last.page.frameInterval.toFixed(1)} ms; the board's font "${last.page.start.family}";`
         + ` press latencies pooled over all ${pressTotal('page')} presses.\n`);
@@ -504,11 +510,18 @@ async function main() {
     const [siteUrl, bareUrl] = await Promise.all([serve(settings.serve, settings.site), serve(settings.serve, settings.bare)])
         .catch(error => fail(error.message));
     const board = Array.from({ length: 66 }, (_, i) => `AFButton${i + 1}`);
+    let sources = SOURCE_BUTTONS;
+    if (settings.language !== 'en') {
+        const tables = JSON.parse(readFileSync(settings.tables, 'utf8'));
+        if (!tables[settings.language])
+            fail(`${settings.tables} has no table for ${settings.language}`);
+        sources = tables[settings.language].sources;
+    }
     const targets = {
         page: { name: 'page', url: siteUrl, root: settings.site, board, ready: '#BoardForm[data-ready]', score: '#AFLabel3',
-            presses: SOURCE_BUTTONS.map(button => `AFButton${button}`), changeOn: 'mutation' },
+            presses: sources.map(button => `AFButton${button}`), changeOn: 'mutation' },
         bare: { name: 'bare page', url: bareUrl, root: settings.bare, board: ['BareButton'], ready: null, score: null,
-            presses: SOURCE_BUTTONS.map(() => 'BareButton'), changeOn: null },
+            presses: sources.map(() => 'BareButton'), changeOn: null },
     };
     const browser = await chromium.launch({ executablePath: settings.chromium, headless: !settings.headed,
         args: ChromiumFlags });

@@ -82,6 +82,24 @@ def read_words(path):
     return words
 
 
+def read_page_words(path):
+    """The page's own words, which only the page shows: (line, name, English, context), as read_words."""
+    with open(path, encoding="utf-8") as source_file:
+        source = source_file.read()
+    try:
+        rows = json.loads(source)
+    except json.JSONDecodeError as error:
+        raise BadData([f"{path}:{error.lineno}: {error.msg}"]) from error
+    words = []
+    for row in rows:
+        at = source.find(f'"name": "{row.get("name", "")}"')
+        line = source[:at].count("\n") + 1 if at >= 0 else 1
+        if set(row) != {"name", "english", "context"} or not all(isinstance(v, str) and v for v in row.values()):
+            raise BadData([f"{path}:{line}: a word needs a name, its English and its context, and nothing else"])
+        words.append((line, row["name"], row["english"], row["context"]))
+    return words
+
+
 def places(text):
     return sorted(set(PLACE.findall(text)))
 
@@ -91,6 +109,7 @@ def po_string(text):
 
 
 def write_template(english_rows, words, output):
+    """The translators' template: the books, then `words`, the game's and the page's."""
     lines = ['# The books of the Bible in canonical order, each one\'s full name and abbreviation; then the',
              "# game's words: its buttons' captions, what a screen reader is told, and the spoken answers.",
              "# SPDX-License-Identifier: GPL-3.0-or-later", "#, fuzzy",
@@ -184,6 +203,7 @@ class CaptionFace:
         with open(sizes_path, encoding="utf-8") as sizes:
             values = dict(re.findall(r"inline constexpr int (\w+) = (\d+);", sizes.read()))
         self.smallest = int(values["SmallestCaptionPixels"])
+        self.largest = int(values["LargestCaptionPixels"])
         self.places = {"board": int(values["BoardCaptionWidth"]), "command": int(values["CommandCaptionWidth"]),
                        "score": int(values["ScoreCaptionWidth"])}
 
@@ -197,6 +217,14 @@ class CaptionFace:
             else:
                 return None
         return total
+
+    def size(self, text, place):
+        """The largest caption size at which `text` fits `place`, or None where none does."""
+        for size in range(self.largest, self.smallest - 1, -1):
+            drawn = self.pixels(text, size)
+            if drawn is not None and drawn <= self.places[place] + 0.01:
+                return size
+        return None
 
     def fault(self, text, place):
         """Why `text` cannot stand in `place` ("board", "command", "score") at the smallest size."""
@@ -455,13 +483,19 @@ def main():
     parser.add_argument("--mo-dir", help="tables: where the compiled catalogues go")
     parser.add_argument("--cpp", help="tables: the C++ source to write")
     parser.add_argument("--json", help="tables: the JSON to write")
+    parser.add_argument("--cpp-each", help="tables: the folder to write each language's own C++ source in")
+    parser.add_argument("--page-words", help="web/pagewords.json: the page's own words")
     parser.add_argument("po", nargs="*", help="tables: the languages' .po files")
     arguments = parser.parse_intermixed_args()
     try:
         if arguments.command == "template":
-            write_template(read_english(arguments.english), read_words(arguments.words), arguments.output)
+            words = read_words(arguments.words)
+            words += read_page_words(arguments.page_words) if arguments.page_words else []
+            write_template(read_english(arguments.english), words, arguments.output)
             return 0
-        words = read_words(arguments.words)
+        game_words = read_words(arguments.words)
+        # The page's words are translated and checked as the game's are, but only the page has them.
+        words = game_words + (read_page_words(arguments.page_words) if arguments.page_words else [])
         face = CaptionFace(arguments.caption_font, arguments.caption_sizes)
         tables = {"en": english_table(arguments.english, words, face, arguments.words)}
         faults = []
@@ -479,8 +513,23 @@ def main():
                 tables[tag] = table
         if faults:
             raise BadData(faults)
+        for table in tables.values():
+            table["page_words"] = {name: text for (_, name, _, _), text in
+                                   zip(words[len(game_words):], table["words"][len(game_words):])}
+            del table["words"][len(game_words):]
+            table["word_names"] = [name for _, name, _, _ in game_words]
+            # The size each caption is drawn at, where the face's metrics decide it (the page's).
+            captions = [(text, "board") for text in table["abbreviations"]]
+            captions += [(text, CAPTION_PLACES[name]) for (_, name, _, _), text in zip(game_words, table["words"])
+                         if name in CAPTION_PLACES]
+            table["caption_sizes"] = {text: face.size(text, place) for text, place in captions}
         if arguments.cpp:
             write_cpp(tables, arguments.cpp)
+        if arguments.cpp_each:
+            # One language's table alone, for a screen that plays one language only.
+            os.makedirs(arguments.cpp_each, exist_ok=True)
+            for tag, table in tables.items():
+                write_cpp({tag: table}, os.path.join(arguments.cpp_each, f"booklanguagetables-{tag}.cpp"))
         if arguments.json:
             write_if_changed(arguments.json, json.dumps(tables, ensure_ascii=False, indent=1) + "\n")
         return 0

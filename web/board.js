@@ -70,8 +70,9 @@
     };
 
     document.addEventListener("keydown", (event) => {
-        // A board out of play leaves every key to the browser: Ctrl+R reloads.
-        if (failed)
+        // A board out of play leaves every key to the browser: Ctrl+R reloads. So does the list
+        // of languages, below the board.
+        if (failed || event.target.closest?.("#Languages"))
             return;
         const plain = !event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey;
         if (plain && event.key.startsWith("Arrow")) {
@@ -105,14 +106,9 @@
         instructions.hidden = false;
     };
 
-    // What the player is told when the rules do not start: what happened, and what to do.
-    const Failures = {
-        load: "The game could not be loaded: part of it did not arrive, or arrived damaged. "
-            + "Check your connection, then reload the page.",
-        unsupported: "The game cannot run in this browser: it needs WebAssembly, which is turned off or missing here. "
-            + "Turn it on, or open the page in another browser.",
-        start: "The game could not start. Reload the page; if that does not help, try again later.",
-    };
+    // What the player is told when the rules do not start, in the page's language: what happened,
+    // and what to do. The page holds the words (index.html).
+    const failure = document.getElementById("Failure");
 
     // The board stays in view but out of play: every control disabled, so that neither a press
     // nor a screen reader takes it for a live game, and the words in an alert.
@@ -126,15 +122,15 @@
         form.setAttribute("data-failed", "");
         for (const control of document.querySelectorAll("#Board button"))
             control.disabled = true;
-        document.getElementById("FailureText").textContent = Failures[kind]
-            + (lost ? " What you pressed was not counted." : "");
+        document.getElementById("FailureText").textContent = failure.dataset[kind]
+            + (lost ? ` ${failure.dataset.lost}` : "");
         // An installed app has no reload button of its own.
         const reload = document.createElement("button");
         reload.type = "button";
         reload.id = "Reload";
-        reload.textContent = "Reload";
+        reload.textContent = failure.dataset.reload;
         reload.addEventListener("click", () => window.location.reload());
-        document.getElementById("Failure").append(reload);
+        failure.append(reload);
         if (focused)
             reload.focus();
     };

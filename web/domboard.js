@@ -28,14 +28,23 @@ mergeInto(LibraryManager.library, {
             element.style.fontSize = "calc(var(--px) * " + (size - 1) + ")";
     },
 
+    // The captions drawn smaller than the board's size, by their text: the page's build measured
+    // them (web/languagepage.py), and a caption takes its size wherever it moves.
+    $captionSizes: null,
+
     // void domWriteCaption(const char *id, const char *text, int length);
+    domWriteCaption__deps: ["$captionSizes"],
     domWriteCaption: function (id, text, length) {
         const button = document.getElementById(UTF8ToString(id));
         const caption = UTF8ToString(text, length);
         if (button.textContent === caption)
             return;
+        if (!captionSizes)
+            captionSizes = JSON.parse(document.getElementById("Board").dataset.captionSizes || "{}");
+        const size = Object.hasOwn(captionSizes, caption) ? "c" + captionSizes[caption] : "";
         if (button !== document.activeElement) {
             button.textContent = caption;
+            button.className = size;
             return;
         }
         // A screen reader hears a focused button's new name and its new description as two
@@ -44,6 +53,7 @@ mergeInto(LibraryManager.library, {
         const fresh = document.createElement("button");
         fresh.type = "button";
         fresh.textContent = caption;
+        fresh.className = size;
         fresh.style.backgroundColor = button.style.backgroundColor;
         fresh.toggleAttribute("data-placed", button.hasAttribute("data-placed"));
         const about = button.getAttribute("aria-describedby");

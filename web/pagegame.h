@@ -29,7 +29,8 @@ public:
     bool resume(std::string_view saved);
 
 private:
-    DomBoard board;
+    // The page is built for one language: its table follows English's, the last of the build's.
+    DomBoard board { BookLanguage::all().back() };
     // The rules play the board's language.
     Puzzle rules { board, board.language() };
 };

@@ -2,17 +2,22 @@
 // What the board must show after a run of presses, for the web page's tests: the real rules or the
 // tests' own model, one JSON line per board.
 //
-// Usage: boardoracle --rules | --model
-// Prints the starting board, then reads one press a line on standard input ("press N" for board
-// button N, 1 to 66, "hint" or "reset") and prints the board after each. A board is
+// Usage: boardoracle --rules [LANGUAGE] | --model [LANGUAGE] | --choose TAG...
+// --choose prints the language the rules choose for a player who prefers TAG..., in order, and
+// ends. Otherwise it prints the starting board, then reads one press a line on standard input ("press N" for
+// board button N, 1 to 66, "hint" or "reset") and prints the board after each. A board is
 // {"step":S,"due":D,"texts":[66],"fills":[66],"hint":"...","score":"..."}; fills are "white",
 // "grey" or "#rrggbb"; due is the button that holds the book due now, 0 once the board is
-// complete. --rules adds "names", the full name of the book each button shows.
+// complete. --rules adds "names", the full name of the book each button shows. LANGUAGE is a tag
+// of the build's tables ("es", "zh-Hant"), English if none; --model then plays the books of that
+// language's transcription (tests/rules/transcriptions), not the build's table.
+#include "booklanguage.h"
 #include "booktable.h"
 #include "fakescreen.h"
 #include "fillcolor.h"
 #include "gamemodel.h"
 #include "puzzle.h"
+#include "transcribededition.h"
 
 #include <cstdio>
 #include <iostream>
@@ -85,7 +90,13 @@ std::string fillName(Color color)
 
 class RulesGame {
 public:
-    RulesGame() { puzzle.start(); }
+    // The screen shows the language's starting board, as its page does, before the rules start.
+    explicit RulesGame(const BookLanguage &language) : puzzle(screen, language)
+    {
+        for (int button = 1; button <= BookTable::ButtonCount; ++button)
+            screen.setBoardText(button, language.startingAbbreviation(button));
+        puzzle.start();
+    }
     void press(int button) { puzzle.boardPress(button); }
     void hint() { puzzle.hintPress(); }
     void reset() { puzzle.resetPress(); }
@@ -93,7 +104,7 @@ public:
     {
         Board board;
         board.step = puzzle.step();
-        board.due = BookTable::isStep(puzzle.step()) ? BookTable::sourceButton(puzzle.step()) : 0;
+        board.due = BookTable::isStep(puzzle.step()) ? puzzle.language().sourceButton(puzzle.step()) : 0;
         board.hint = screen.hintLabel();
         board.score = screen.scoreLabel();
         const FakeScreen::Snapshot shown = screen.snapshot();
@@ -101,18 +112,21 @@ public:
             const std::string &text = shown.texts[static_cast<std::size_t>(button)];
             board.texts.push_back(text);
             board.fills.push_back(fillName(shown.colors[static_cast<std::size_t>(button)]));
-            board.names.emplace_back(BookTable::fullNameOf(text));
+            board.names.emplace_back(puzzle.language().fullNameOf(text));
         }
         return board;
     }
 
 private:
     FakeScreen screen;
-    Puzzle puzzle { screen };
+    Puzzle puzzle;
 };
 
 class ModelGame {
 public:
+    explicit ModelGame(const GameModel::Edition *edition) : model(edition ? GameModel(*edition) : GameModel())
+    {
+    }
     void press(int button) { model.boardPress(button); }
     void hint() { model.hintPress(); }
     void reset() { model.resetPress(); }
@@ -134,9 +148,10 @@ private:
     GameModel model;
 };
 
-template <typename Game> int play()
+// The game is made here, where it stays: the rules hold on to their screen.
+template <typename Game, typename Argument> int play(const Argument &argument)
 {
-    Game game;
+    Game game(argument);
     print(game.board());
     for (std::string line; std::getline(std::cin, line);) {
         std::istringstream words(line);
@@ -163,11 +178,33 @@ template <typename Game> int play()
 
 int main(int argc, char *argv[])
 {
-    const std::string_view mode = argc == 2 ? argv[1] : "";
+    const std::string_view mode = argc >= 2 ? argv[1] : "";
+    if (mode == "--choose") {
+        const std::vector<std::string_view> preferred(argv + 2, argv + argc);
+        std::printf("%s\n", std::string(BookLanguage::chosen(preferred).tag()).c_str());
+        return 0;
+    }
+    const std::string_view tag = argc == 3 ? argv[2] : "en";
+    const BookLanguage *language = BookLanguage::find(tag);
+    if (argc > 3 || !language) {
+        std::fprintf(
+            stderr, "usage: boardoracle --rules [LANGUAGE] | --model [LANGUAGE] | --choose TAG...\n");
+        return 2;
+    }
     if (mode == "--rules")
-        return play<RulesGame>();
-    if (mode == "--model")
-        return play<ModelGame>();
-    std::fprintf(stderr, "usage: boardoracle --rules | --model\n");
+        return play<RulesGame>(*language);
+    if (mode == "--model") {
+        if (tag == "en")
+            return play<ModelGame>(static_cast<const GameModel::Edition *>(nullptr));
+        QString fault;
+        const GameModel::Edition edition = TranscribedEdition::read(
+            QString::fromUtf8(tag.data(), static_cast<qsizetype>(tag.size())), &fault);
+        if (!fault.isEmpty()) {
+            std::fprintf(stderr, "boardoracle: %s\n", qPrintable(fault));
+            return 2;
+        }
+        return play<ModelGame>(&edition);
+    }
+    std::fprintf(stderr, "usage: boardoracle --rules [LANGUAGE] | --model [LANGUAGE] | --choose TAG...\n");
     return 2;
 }

@@ -354,13 +354,13 @@ export async function settledBoard(page, expected) {
 }
 
 // tests/page/boardoracle: what the board must show after each press, by the real rules (`--rules`)
-// or the tests' own model (`--model`).
+// or the tests' own model (`--model`), in English or in `language`.
 export class Oracle {
-    static async start(mode) {
+    static async start(mode, language) {
         const path = process.env.BOOKORDER_ORACLE || join(ProjectRoot, 'build', 'tests', 'page', 'boardoracle');
         if (!existsSync(path))
             throw new Error(`no board oracle at ${path}: build the project (cmake --build build) or set BOOKORDER_ORACLE`);
-        const oracle = new Oracle(spawn(path, [mode], { stdio: ['pipe', 'pipe', 'inherit'] }));
+        const oracle = new Oracle(spawn(path, language ? [mode, language] : [mode], { stdio: ['pipe', 'pipe', 'inherit'] }));
         oracle.board = await oracle.next();
         return oracle;
     }
@@ -574,7 +574,8 @@ export async function resetKey(page) {
     const named = /\(([^()]+)\)\s*$/.exec(description);
     if (!named)
         throw new Error(`Reset's description names no key: ${JSON.stringify(description)}`);
-    return named[1].replace(/^Ctrl\+/, 'Control+').replace(/\+([A-Z])$/, (_, letter) => `+${letter.toLowerCase()}`);
+    // German keyboards name Ctrl "Strg".
+    return named[1].replace(/^(Ctrl|Strg)\+/, 'Control+').replace(/\+([A-Z])$/, (_, letter) => `+${letter.toLowerCase()}`);
 }
 
 // A small seeded generator (mulberry32): the same seed gives the same game on every machine.

@@ -35,8 +35,8 @@ async function servedCopy() {
     return { folder, server };
 }
 
-async function playsAMove(page) {
-    const oracle = await Oracle.start('--rules');
+async function playsAMove(page, language) {
+    const oracle = await Oracle.start('--rules', language);
     try {
         const button = oracle.board.due;
         await clickOn(page, `AFButton${button}`);
@@ -62,6 +62,31 @@ test('after one visit the page loads and plays a move with the server stopped an
         const tab = await context.newPage();
         await gotoBoard(tab, server.url);
         console.log(`offline: the worker ${claimed ? 'took control on the first visit' : 'controlled the page after one reload'}; the page loaded and played offline`);
+    } finally {
+        await close();
+    }
+});
+
+test('after one visit in English every language loads and plays offline, by its address and by the list of languages', async () => {
+    const { server } = await servedCopy();
+    const { context, page, close } = await openPage(browser);
+    try {
+        await gotoBoard(page, server.url);
+        await workerInCharge(page);
+        await server.stopped();
+        await context.setOffline(true);
+        const languages = await page.evaluate(() => Array.from(document.querySelectorAll('#Languages a'), (link) => link.hreflang));
+        assert.ok(languages.length > 1, `the list of languages holds ${languages}`);
+        for (const language of languages) {
+            await gotoBoard(page, `${server.url}?lang=${language}`);
+            assert.equal(await page.evaluate(() => document.documentElement.lang), language);
+            await playsAMove(page, language);
+        }
+        // And by a link of the list, as a player goes.
+        await page.click('#Languages a[hreflang="ko"]');
+        await page.waitForSelector('html[lang="ko"] #BoardForm[data-ready]', { timeout: 10000 });
+        await playsAMove(page, 'ko');
+        console.log(`offline: ${languages.join(', ')} each loaded and played a move with the server gone`);
     } finally {
         await close();
     }

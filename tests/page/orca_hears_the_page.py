@@ -84,6 +84,14 @@ class Page(orcaharness.Target):
         # focus moves to it: Orca reads it as it reads any focus move, once.
         return [words.button(name), description]
 
+    def browser_environment(self, scratch):
+        """The browser's environment: the session's own here."""
+        return dict(os.environ)
+
+    def browser_flags(self):
+        """Flags for the browser beyond every test's."""
+        return []
+
     def server_command(self):
         return [sys.executable, os.path.join(PROJECT, "web", "serve.py"), "--root", self.argument, "--port", "0"]
 
@@ -102,11 +110,12 @@ class Page(orcaharness.Target):
                    "--force-renderer-accessibility",
                    # Console messages as CONSOLE(...) lines on stderr.
                    "--enable-logging=stderr", "--v=0",
-                   f"--app={address}"]
+                   *self.browser_flags(), f"--app={address}"]
         if not sandbox_can_run():
             command.insert(1, "--no-sandbox")
         with open(f"{scratch}/chromium.err", "a") as errors:
-            browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=errors)
+            browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=errors,
+                                       env=self.browser_environment(scratch))
         return [browser, server]
 
     def check(self, scratch, words, before):

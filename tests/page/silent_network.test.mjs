@@ -6,7 +6,7 @@
 // network has answered, on the next visit.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readdirSync, rmSync, utimesSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
@@ -104,8 +104,12 @@ test('after one visit a reload on a silent and on a slow network plays within 3 
 
         // Once the slow network has answered, the browser has the new worker and its cache: the
         // next visit plays the new build, as quickly.
+        // The worker fetches every file of every language, each connection held the slow
+        // answer's time: Chromium 156 took three files a round, on three connections each once.
+        // Half a round a file is room enough, with the rounds of the worker itself.
+        const files = JSON.parse(/const Files = (\[[^\]]*\]);/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))[1]);
         const waited = Date.now();
-        await onlyCache(page, version, 6 * SlowAnswer, previous);
+        await onlyCache(page, version, (Math.ceil(files.length / 2) + 3) * SlowAnswer, previous);
         const arrived = Date.now() - waited;
         const next = await timedReload(page, 10000, 'the visit after the new build came');
         assert.equal(await rebuildMark(page), 'changed', 'the visit after the slow network answered still had the old board.js');

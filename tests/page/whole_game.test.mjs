@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The seed's whole game played on the page by mouse, by touch on a phone and by keyboard, with
 // wrong, inert, hint and reset presses among the moves: after every press the page shows what the
-// desktop's rules show.
+// desktop's rules show. Then the same game on every language's page, by mouse and by keyboard,
+// held to the tests' own model of that language, whose books are its transcription's, not the
+// build's table: a wrong table cannot pass.
 import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import {
     withSiteAndBrowser, openPage, gotoBoard, Oracle, settledBoard, clickOn, tapOn, Keyboard, resetKey,
     HintId, ResetId,
@@ -33,11 +37,12 @@ function describe(press) {
     return press.kind === 'press' ? `AFButton${press.button}` : press.kind;
 }
 
-// Plays the game through `player` and holds the page to the rules after each press.
-async function playWholeGame(page, player) {
-    const oracle = await Oracle.start('--rules');
+// Plays the game through `player` and holds the page to the rules after each press, or, for a
+// `language`, to the model of its transcription.
+async function playWholeGame(page, player, language, extraPresses = Extras) {
+    const oracle = await (language ? Oracle.start('--model', language) : Oracle.start('--rules'));
     try {
-        const extras = new Map(Extras);
+        const extras = new Map(extraPresses);
         const played = [];
         const apply = async (press) => {
             played.push(describe(press));
@@ -59,13 +64,27 @@ async function playWholeGame(page, player) {
                 continue;
             await apply({ kind: 'press', button: oracle.board.due });
         }
+        const completed = oracle.board.score;
         // The finished board: a hint has nothing to show, a press is only a cost.
         await apply({ kind: 'hint' });
         await apply({ kind: 'press', button: 26 });
-        return played.length;
+        return { presses: played.length, completed };
     } finally {
         oracle.stop();
     }
+}
+
+// Alternates each kind of press between its key and the focused button.
+function keyboardPlayer(keyboard, reset) {
+    let count = 0;
+    return async (press) => {
+        ++count;
+        if (press.kind === 'hint' && count % 2)
+            return keyboard.key('h');
+        if (press.kind === 'reset' && count % 2)
+            return keyboard.key(reset);
+        return keyboard.pressOn(targetOf(press), count % 2 === 0);
+    };
 }
 
 const targetOf = (press) => (press.kind === 'hint' ? HintId : press.kind === 'reset' ? ResetId : `AFButton${press.button}`);
@@ -74,7 +93,7 @@ test('the whole game by mouse, a click at a point inside each button', async () 
     const { page, close } = await openPage(session.browser, { viewport: { width: 640, height: 480 } });
     try {
         await gotoBoard(page, session.server.url);
-        const presses = await playWholeGame(page, (press) => clickOn(page, targetOf(press)));
+        const { presses } = await playWholeGame(page, (press) => clickOn(page, targetOf(press)));
         console.log(`mouse: ${presses} presses, the page's board matched the rules after each`);
     } finally {
         await close();
@@ -87,7 +106,7 @@ test('the whole game by touch on a 360 by 740 phone', async () => {
     });
     try {
         await gotoBoard(page, session.server.url);
-        const presses = await playWholeGame(page, (press) => tapOn(page, targetOf(press)));
+        const { presses } = await playWholeGame(page, (press) => tapOn(page, targetOf(press)));
         console.log(`touch: ${presses} taps, the page's board matched the rules after each`);
     } finally {
         await close();
@@ -100,18 +119,32 @@ test('the whole game by keyboard: arrows and Tab to each button, Space and Enter
         await gotoBoard(page, session.server.url);
         const keyboard = new Keyboard(page);
         const reset = await resetKey(page);
-        let count = 0;
-        // Alternates each kind of press between its key and the focused button.
-        const presses = await playWholeGame(page, async (press) => {
-            ++count;
-            if (press.kind === 'hint' && count % 2)
-                return keyboard.key('h');
-            if (press.kind === 'reset' && count % 2)
-                return keyboard.key(reset);
-            return keyboard.pressOn(targetOf(press), count % 2 === 0);
-        });
+        const { presses } = await playWholeGame(page, keyboardPlayer(keyboard, reset));
         console.log(`keyboard: ${presses} presses in ${keyboard.keys} keys (reset key ${reset}), the board matched the rules after each`);
     } finally {
         await close();
     }
 });
+
+// Every language of the build, English's own included, from the tables the rules were built from.
+const Languages = Object.keys(JSON.parse(readFileSync(process.env.BOOKORDER_BOOK_TABLES, 'utf8')));
+
+for (const language of Languages) {
+    test(`the whole game on the page in ${language}, by mouse with the extra presses, and by keyboard to 660`, async () => {
+        const { page, close } = await openPage(session.browser, { viewport: { width: 480, height: 480 } });
+        try {
+            // Asked for in the address, from the page every link shares.
+            await gotoBoard(page, `${session.server.url}?lang=${language}`);
+            assert.equal(await page.evaluate(() => document.documentElement.lang), language);
+            const mouse = await playWholeGame(page, (press) => clickOn(page, targetOf(press)), language);
+            await gotoBoard(page, page.url());
+            const keyboard = new Keyboard(page);
+            // The moves alone, and the last hint and press that cost nothing and five.
+            const byKeys = await playWholeGame(page, keyboardPlayer(keyboard, await resetKey(page)), language, []);
+            assert.equal(byKeys.completed, '660', `the board by keyboard in ${language}, every move right, completed at another score`);
+            console.log(`${language}: ${mouse.presses} clicks and ${byKeys.presses} keyboard presses, each matched the model; 660 with every move right`);
+        } finally {
+            await close();
+        }
+    });
+}

@@ -1,0 +1,155 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Writes the page of one language from the page's template and the book tables the rules' build
+# wrote (rules/booktables.py): its board, captions and words, the rules built for that language,
+# its list of the other languages' pages, and the script that opens the page of the player's
+# language before anything is drawn. Each language is a page of its own, so that its first frame is
+# already in that language and a visit fetches that language's rules only. Also writes the
+# characters its captions show, which its cut of the captions' font must hold.
+#
+# Usage: languagepage.py TEMPLATE TABLES CHOICE TAG OUTPUT CHARACTERS
+#   CHOICE: the languages' choice table that web/languagechoicewriter.cpp writes from the rules.
+
+import base64
+import hashlib
+import html
+import json
+import re
+import sys
+
+# The captions the build sizes (rules/booktables.py), by the control that shows them.
+SIZED_WORDS = ("HintCaption", "ResetCaption", "ScoreCaption")
+# The score label's own size, which its style sheet sets: a caption is drawn smaller only where
+# the build finds it too wide even for that (web/style.css).
+SCORE_CAPTION_PIXELS = 8
+LARGEST_CAPTION_PIXELS = 10
+# What the page's board shows beside the table: the score's digits and sign, the empty hint, and
+# the hidden heading's name, which would otherwise have the first frame look for another face.
+BOARD_CHARACTERS = " -0123456789?Book Order"
+# The only markup a translation may hold: the instructions' bold captions and keys.
+ALLOWED_MARKUP = re.compile(r"&lt;(/?)(b|kbd)&gt;")
+PLACEHOLDER = re.compile(r"\{\{(\w+)\}\}")
+
+
+def page_file(tag):
+    """The page of a language, beside the others: English is the site's own index."""
+    return "index.html" if tag == "en" else f"index.{tag}.html"
+
+
+def rules_file(tag):
+    return "bookorder" if tag == "en" else f"bookorder-{tag}"
+
+
+def marked_up(text):
+    """A translation as the page's text: escaped, but for the markup the instructions allow."""
+    return ALLOWED_MARKUP.sub(r"<\1\2>", html.escape(text, quote=True))
+
+
+def filled(text, places):
+    return re.sub(r"\{(\w+)\}", lambda match: places[match.group(1)], text)
+
+
+def caption_class(size, largest):
+    return f' class="c{size}"' if size < largest else ""
+
+
+def choice_script(own, choice_table):
+    # The rules' choice (rules/languagechoice.cpp) written out as a table: a tag is looked up
+    # whole, then as its language with each of its subtags, a script (four letters) before a
+    # region, as the rules weigh them, then as its language alone.
+    return ('"use strict";\n'
+            "(() => {\n"
+            f'    const Own = "{own}";\n'
+            f"    const Served = {choice_table};\n"
+            "    const serving = (asked) => {\n"
+            '        const tag = String(asked).split(/[.@]/)[0].replace(/_/g, "-").toLowerCase();\n'
+            '        const [language, ...subtags] = tag.split("-");\n'
+            "        const keys = [tag, ...subtags.sort((a, b) => b.length - a.length).map((subtag) => `${language}-${subtag}`), language];\n"
+            "        const key = keys.find((candidate) => Object.hasOwn(Served, candidate));\n"
+            '        return key ? Served[key] : "";\n'
+            "    };\n"
+            '    const asked = new URLSearchParams(location.search).get("lang");\n'
+            "    const browser = () => (navigator.languages || [navigator.language]).map(serving).find(Boolean);\n"
+            "    // The address's choice; else this page's own language, where the address names it; else\n"
+            "    // the browser's languages, then English.\n"
+            '    const wanted = (asked === null ? "" : serving(asked))\n'
+            '        || (asked === null && Own !== "en" ? Own : "") || browser() || "en";\n'
+            "    if (wanted !== Own)\n"
+            '        location.replace(`${wanted === "en" ? "./" : `index.${wanted}.html`}?lang=${wanted}${location.hash}`);\n'
+            "})();\n")
+
+
+def main():
+    if len(sys.argv) != 7:
+        sys.exit("usage: languagepage.py TEMPLATE TABLES CHOICE TAG OUTPUT CHARACTERS")
+    template_path, tables_path, choice_path, tag, output_path, characters_path = sys.argv[1:]
+    with open(template_path, encoding="utf-8") as template_file:
+        page = template_file.read()
+    with open(tables_path, encoding="utf-8") as tables_file:
+        tables = json.load(tables_file)
+    with open(choice_path, encoding="utf-8") as choice_file:
+        choice_table = choice_file.read().strip()
+    if tag not in tables:
+        sys.exit(f"languagepage.py: {tables_path} has no table for {tag}")
+    table = tables[tag]
+    # The game's words by name, in the order of rules/words.h.
+    words = dict(zip(table["word_names"], table["words"]))
+    words.update(table["page_words"])
+    sizes = table["caption_sizes"]
+
+    buttons = []
+    for button, abbreviation in enumerate(table["start"], start=1):
+        size = sizes[abbreviation]
+        buttons.append(f'      <button id="AFButton{button}" type="button"{caption_class(size, LARGEST_CAPTION_PIXELS)}>'
+                       f"{html.escape(abbreviation)}</button>")
+    # A caption that moves takes its size with it (web/domboard.js).
+    moving = {text: size for text, size in sizes.items() if text in table["abbreviations"] and size < LARGEST_CAPTION_PIXELS}
+    languages = []
+    for other in tables:
+        name = tables[other]["page_words"]["LanguageName"]
+        href = "./" if other == "en" else page_file(other)
+        current = ' aria-current="page"' if other == tag else ""
+        languages.append(f'        <li><a href="{href}?lang={other}" hreflang="{other}" lang="{other}"'
+                         f' aria-describedby="Languages-note"{current}>{html.escape(name)}</a></li>')
+    script = choice_script(tag, choice_table)
+    digest = base64.b64encode(hashlib.sha256(script.encode("utf-8")).digest()).decode("ascii")
+    places = {"first": table["names"][0], "last": table["names"][-1],
+              "hint": words["HintCaption"], "reset": words["ResetCaption"]}
+
+    values = {
+        "Language": tag,
+        "ChoiceScript": script,
+        "ChoiceScriptHash": f"'sha256-{digest}'",
+        "Rules": rules_file(tag),
+        "BoardButtons": "\n".join(buttons),
+        "CaptionSizes": html.escape(json.dumps(moving, ensure_ascii=False, separators=(",", ":")), quote=True),
+        "HintClass": caption_class(sizes[words["HintCaption"]], LARGEST_CAPTION_PIXELS),
+        "ResetClass": caption_class(sizes[words["ResetCaption"]], LARGEST_CAPTION_PIXELS),
+        "ScoreClass": caption_class(sizes[words["ScoreCaption"]], SCORE_CAPTION_PIXELS),
+        "LanguageList": "\n".join(languages),
+    }
+    for name, text in words.items():
+        # The page's own words have their places filled here; the game's are the rules' to fill.
+        values.setdefault(name, marked_up(filled(text, places) if name in table["page_words"] else text))
+
+    def value(match):
+        if match.group(1) not in values:
+            sys.exit(f"languagepage.py: {template_path} asks for {{{{{match.group(1)}}}}}, which no table or word gives")
+        return values[match.group(1)]
+
+    page = PLACEHOLDER.sub(value, page)
+    if "</script" in script[:-1]:
+        sys.exit("languagepage.py: the choice script holds '</script', which would end it early")
+    with open(output_path, "w", encoding="utf-8") as output_file:
+        output_file.write(page)
+
+    shown = set(BOARD_CHARACTERS)
+    for text in table["abbreviations"] + table["hints"] + [words[name] for name in SIZED_WORDS]:
+        shown.update(text)
+    with open(characters_path, "w", encoding="utf-8") as characters_file:
+        characters_file.write("".join(sorted(shown)) + "\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
