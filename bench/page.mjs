@@ -2,10 +2,12 @@
 // Measures the web page against the bare one-button page in one Chromium run and prints a table.
 //
 // Usage: node bench/page.mjs --site DIR --bare DIR [--runs N] [--viewport WxH] [--headed]
-//        [--chromium PATH] [--serve web/serve.py] [--language TAG --tables booktables.json]
+//        [--chromium PATH] [--serve web/serve.py] [--language TAG --tables booktables.json] [--path P]
 // --language visits the page as a browser set to that language does (its locale: navigator.languages
 // and Accept-Language), from the site's own address, which opens that language's page; the game's
 // presses are then that language's, from the rules' build's tables (rules/booktables.json).
+// --path opens the page at that address in the site ("index.es.html?lang=es", as a link of the
+// page's list of languages or a shared link does) rather than at the site's own.
 //
 // Each page is served by web/serve.py from its own folder on 127.0.0.1. After one warm-up visit
 // of each, the page and the bare page are visited alternately, RUNS times each, every visit in a
@@ -80,6 +82,7 @@ function options() {
             chromium: { type: 'string', default: process.env.CHROMIUM || '' },
             serve: { type: 'string', default: path.join(here, '..', 'web', 'serve.py') },
             language: { type: 'string', default: 'en' },
+            path: { type: 'string', default: '' },
             tables: { type: 'string', default: path.join(here, '..', 'build-web', 'rules', 'booktables.json') },
         },
     });
@@ -485,7 +488,7 @@ function report(results, settings, last) {
     const size = visit => visit.start.buttonSize.map(side => side.toFixed(2)).join('×');
     console.log(`Medians of ${settings.runs} first visits each, after one warm-up, page and bare page alternating;`
         + ` Chromium ${settings.version}, ${settings.headed ? 'headed' : 'headless'},`
-        + ` viewport ${settings.viewport.width}×${settings.viewport.height} CSS px; browser language ${settings.language};`
+        + ` viewport ${settings.viewport.width}×${settings.viewport.height} CSS px; browser language ${settings.language}, the page at ${settings.path ? `"${settings.path}"` : 'the site\'s address'};`
         + ` a board button ${size(last.page)} CSS px, the bare button ${size(last.bare)};`
         + ` frame interval ${last.page.frameInterval.toFixed(1)} ms; the board's font "${last.page.start.family}";`
         + ` press latencies pooled over all ${pressTotal('page')} presses.\n`);
@@ -518,7 +521,7 @@ async function main() {
         sources = tables[settings.language].sources;
     }
     const targets = {
-        page: { name: 'page', url: siteUrl, root: settings.site, board, ready: '#BoardForm[data-ready]', score: '#AFLabel3',
+        page: { name: 'page', url: new URL(settings.path, siteUrl).href, root: settings.site, board, ready: '#BoardForm[data-ready]', score: '#AFLabel3',
             presses: sources.map(button => `AFButton${button}`), changeOn: 'mutation' },
         bare: { name: 'bare page', url: bareUrl, root: settings.bare, board: ['BareButton'], ready: null, score: null,
             presses: sources.map(() => 'BareButton'), changeOn: null },

@@ -194,8 +194,7 @@
                 focus: focused ? focused.id : "",
                 marked: focused ? focused.matches(":focus-visible") : false,
             }));
-        } catch {
-            // Not kept: the game goes on.
+        } catch { // Not kept: the game goes on.
         }
     };
     const takeKeptGame = () => {
@@ -273,6 +272,16 @@
     // After one visit the page plays offline; the worker never keeps a copy once the network has
     // a newer one. It is registered once the page has loaded, so that its own fetches never
     // compete with the page's first frame.
-    if ("serviceWorker" in navigator)
-        window.addEventListener("load", () => navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }));
+    // A visit after the first, which the worker was already in charge of, then asks it to keep
+    // every language, once the page is idle: a first visit fetches its own language only.
+    if ("serviceWorker" in navigator) {
+        const keptBefore = navigator.serviceWorker.controller !== null;
+        window.addEventListener("load", () => {
+            navigator.serviceWorker.register("sw.js", { updateViaCache: "none" });
+            if (keptBefore) {
+                const whenIdle = window.requestIdleCallback || ((then) => setTimeout(then, 1000));
+                whenIdle(() => navigator.serviceWorker.controller?.postMessage("keep every language"));
+            }
+        });
+    }
 })();

@@ -12,6 +12,7 @@
 
 import base64
 import hashlib
+import re
 import sys
 
 STYLE_LINK = '<link rel="stylesheet" href="style.css">'
@@ -38,6 +39,10 @@ def main():
     with open(font_path, "rb") as font_file:
         font = base64.b64encode(font_file.read()).decode("ascii")
 
+    # As the browser takes them: the sheet without its comments and blank lines, and the page
+    # without its comments but for its licence and its build's stamp; the sources keep them.
+    style = "\n".join(line.rstrip() for line in re.sub(r"/\*.*?\*/", "", style, flags=re.S).split("\n") if line.strip())
+    page = re.sub(r"[ \t]*<!--(?!\s*(?:build |SPDX-License-Identifier)).*?-->\n?", "", page, flags=re.S)
     style = replace_once(style, FONT_URL, f'url("data:font/woff2;base64,{font}")', style_path)
     if "</" in style:
         sys.exit(f"inlinepage.py: {style_path} holds '</', which would end its <style> element early")

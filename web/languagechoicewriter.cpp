@@ -9,8 +9,10 @@
 #include "languagechoice.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,6 +35,15 @@ template <typename Visit> void eachSubtag(Visit visit)
     }
 }
 
+// `language` and its subtags, joined by '-'.
+std::string tagOf(const std::string &language, std::initializer_list<std::string_view> subtags)
+{
+    std::string tag = language;
+    for (const std::string_view subtag : subtags)
+        tag.append(1, '-').append(subtag);
+    return tag;
+}
+
 } // namespace
 
 int main()
@@ -52,7 +63,7 @@ int main()
             add(language, alone);
         std::vector<std::string> deciding;
         eachSubtag([&](const std::string &subtag) {
-            const std::string key = language + '-' + subtag;
+            const std::string key = tagOf(language, { subtag });
             const std::string_view served = LanguageChoice::serving(key, tags);
             if (served != alone) {
                 add(key, served);
@@ -68,9 +79,9 @@ int main()
                 if (other == subtag)
                     return;
                 const std::string_view both
-                    = LanguageChoice::serving(language + '-' + subtag + '-' + other, tags);
-                if (both != LanguageChoice::serving(language + '-' + other, tags)) {
-                    add(language + '-' + subtag, both);
+                    = LanguageChoice::serving(tagOf(language, { subtag, other }), tags);
+                if (both != LanguageChoice::serving(tagOf(language, { other }), tags)) {
+                    add(tagOf(language, { subtag }), both);
                     return;
                 }
             }

@@ -3,7 +3,7 @@
 // and after a rebuild with a changed file the next visit gets the new file, online and offline.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
@@ -67,12 +67,31 @@ test('after one visit the page loads and plays a move with the server stopped an
     }
 });
 
-test('after one visit in English every language loads and plays offline, by its address and by the list of languages', async () => {
-    const { server } = await servedCopy();
+// The files of the site's worker, and which of them its cache in the page's scope holds.
+const workerFiles = (folder) => JSON.parse(/const Files = (\[[^\]]*\]);/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))[1]);
+const cachedFiles = (page) => page.evaluate(async () => {
+    const scope = new URL('./', location.href).href;
+    const names = (await caches.keys()).filter((name) => name.endsWith(` ${scope}`));
+    const cache = await caches.open(names[names.length - 1]);
+    return (await cache.keys()).map((request) => request.url.slice(scope.length) || './');
+});
+
+test('the first visit keeps its own language; from the second on, every language loads and plays offline', async () => {
+    const { folder, server } = await servedCopy();
     const { context, page, close } = await openPage(browser);
     try {
         await gotoBoard(page, server.url);
         await workerInCharge(page);
+        const all = workerFiles(folder);
+        const first = await cachedFiles(page);
+        assert.ok(!first.some((file) => /^(index\..+\.html|bookorder-.+)$/.test(file)), `the first visit kept ${first}`);
+        // The next visit, with the worker in charge, asks for the rest once it is idle.
+        await gotoBoard(page, server.url);
+        const kept = Date.now();
+        while (Date.now() - kept < 10000 && (await cachedFiles(page)).length < all.length)
+            await page.waitForTimeout(100);
+        assert.deepEqual((await cachedFiles(page)).sort(), [...all].sort(), 'the worker\'s cache after the second visit');
+        console.log(`offline: the first visit kept ${first.length} files, its own language's; the second all ${all.length}, ${Date.now() - kept} ms after it opened`);
         await server.stopped();
         await context.setOffline(true);
         const languages = await page.evaluate(() => Array.from(document.querySelectorAll('#Languages a'), (link) => link.hreflang));
@@ -87,6 +106,26 @@ test('after one visit in English every language loads and plays offline, by its 
         await page.waitForSelector('html[lang="ko"] #BoardForm[data-ready]', { timeout: 10000 });
         await playsAMove(page, 'ko');
         console.log(`offline: ${languages.join(', ')} each loaded and played a move with the server gone`);
+    } finally {
+        await close();
+    }
+});
+
+test('after one visit in Spanish the site\'s own address opens offline, in Spanish', async () => {
+    const { server } = await servedCopy();
+    const { context, page, close } = await openPage(browser, { locale: 'es-ES' });
+    try {
+        await gotoBoard(page, server.url);
+        await workerInCharge(page);
+        assert.equal(await page.evaluate(() => document.documentElement.lang), 'es');
+        await server.stopped();
+        await context.setOffline(true);
+        // As an installed app opens its start address, in a browser set to English now.
+        const tab = await context.newPage();
+        await gotoBoard(tab, server.url);
+        assert.equal(await tab.evaluate(() => document.documentElement.lang), 'es');
+        await playsAMove(tab, 'es');
+        console.log(`offline: the site's address opened ${tab.url()} in Spanish, which the first visit kept`);
     } finally {
         await close();
     }
