@@ -32,7 +32,7 @@ export default [
                 stringToUTF8: "readonly", _answerDue: "readonly",
                 // The library's own state and helper, which the glue declares from "$answerTimer"
                 // and "$fillStyle".
-                answerTimer: "writable", captionSizes: "writable", fillStyle: "readonly",
+                answerTimer: "writable", captionClasses: "writable", fillStyle: "readonly",
             },
         },
     },

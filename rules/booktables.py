@@ -204,6 +204,7 @@ class CaptionFace:
             values = dict(re.findall(r"inline constexpr int (\w+) = (\d+);", sizes.read()))
         self.smallest = int(values["SmallestCaptionPixels"])
         self.largest = int(values["LargestCaptionPixels"])
+        self.largest_cjk = int(values["LargestCjkCaptionPixels"])
         self.places = {"board": int(values["BoardCaptionWidth"]), "command": int(values["CommandCaptionWidth"]),
                        "score": int(values["ScoreCaptionWidth"])}
 
@@ -220,7 +221,8 @@ class CaptionFace:
 
     def size(self, text, place):
         """The largest caption size at which `text` fits `place`, or None where none does."""
-        for size in range(self.largest, self.smallest - 1, -1):
+        cjk = any(unicodedata.east_asian_width(character) in "WF" for character in text)
+        for size in range(self.largest_cjk if cjk else self.largest, self.smallest - 1, -1):
             drawn = self.pixels(text, size)
             if drawn is not None and drawn <= self.places[place] + 0.01:
                 return size

@@ -28,20 +28,21 @@ mergeInto(LibraryManager.library, {
             element.style.fontSize = "calc(var(--px) * " + (size - 1) + ")";
     },
 
-    // The captions drawn smaller than the board's size, by their text: the page's build measured
-    // them (web/languagepage.py), and a caption takes its size wherever it moves.
-    $captionSizes: null,
+    // The captions drawn smaller than the board's size, or lower in their button, by their text:
+    // the page's build measured them (web/languagepage.py), and a caption takes its classes
+    // wherever it moves.
+    $captionClasses: null,
 
     // void domWriteCaption(const char *id, const char *text, int length);
-    domWriteCaption__deps: ["$captionSizes"],
+    domWriteCaption__deps: ["$captionClasses"],
     domWriteCaption: function (id, text, length) {
         const button = document.getElementById(UTF8ToString(id));
         const caption = UTF8ToString(text, length);
         if (button.textContent === caption)
             return;
-        if (!captionSizes)
-            captionSizes = JSON.parse(document.getElementById("Board").dataset.captionSizes || "{}");
-        const size = Object.hasOwn(captionSizes, caption) ? "c" + captionSizes[caption] : "";
+        if (!captionClasses)
+            captionClasses = JSON.parse(document.getElementById("Board").dataset.captionClasses || "{}");
+        const size = Object.hasOwn(captionClasses, caption) ? captionClasses[caption] : "";
         if (button !== document.activeElement) {
             button.textContent = caption;
             button.className = size;

@@ -7,13 +7,15 @@
 # already in that language and a visit fetches that language's rules only. Also writes the
 # characters its captions show, which its cut of the captions' font must hold.
 #
-# Usage: languagepage.py TEMPLATE TABLES CHOICE TAG OUTPUT CHARACTERS
-#   CHOICE: the languages' choice table that web/languagechoicewriter.cpp writes from the rules.
+# Usage: languagepage.py TEMPLATE TABLES CHOICE FONT TAG OUTPUT CHARACTERS
+#   CHOICE: the languages' choice table that web/languagechoicewriter.cpp writes from the rules;
+#   FONT: the captions' face, DejaVuSansCondensed.ttf, whose glyphs' heights place the captions.
 
 import base64
 import hashlib
 import html
 import json
+import os
 import re
 import sys
 
@@ -22,13 +24,62 @@ SIZED_WORDS = ("HintCaption", "ResetCaption", "ScoreCaption")
 # The score label's own size, which its style sheet sets: a caption is drawn smaller only where
 # the build finds it too wide even for that (web/style.css).
 SCORE_CAPTION_PIXELS = 8
-LARGEST_CAPTION_PIXELS = 10
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "rules", "captionsize.h"), encoding="utf-8") as sizes_file:
+    CAPTION_PIXELS = dict(re.findall(r"inline constexpr int (\w+) = (\d+);", sizes_file.read()))
+LARGEST_CAPTION_PIXELS = int(CAPTION_PIXELS["LargestCaptionPixels"])
+SMALLEST_CAPTION_PIXELS = int(CAPTION_PIXELS["SmallestCaptionPixels"])
 # What the page's board shows beside the table: the score's digits and sign, the empty hint, and
 # the hidden heading's name, which would otherwise have the first frame look for another face.
 BOARD_CHARACTERS = " -0123456789?Book Order"
 # The only markup a translation may hold: the instructions' bold captions and keys.
 ALLOWED_MARKUP = re.compile(r"&lt;(/?)(b|kbd)&gt;")
 PLACEHOLDER = re.compile(r"\{\{(\w+)\}\}")
+
+
+class CaptionBand:
+    """Where a board button's caption stands, in board pixels from the button's top, as the page's
+    style sheet lays it out: a 10-pixel line centred in the 9 pixels between the top border and
+    the 3 pixels of padding below. A caption whose ink would reach the top border (a capital's
+    accent, "Éx") moves down a pixel at a time (a class d1 to d3, each two pixels of padding
+    above) until it clears it by a quarter pixel, as long as its lowest ink stays above the next
+    row's border, which covers the button's last two pixels."""
+
+    LINE_TOP = 0.5
+    LINE_HEIGHT = 10
+    TOP_INSIDE = 1.25
+    BOTTOM_INSIDE = 11.75
+    MOST = 3
+
+    def __init__(self, font_path):
+        from fontTools.ttLib import TTFont  # the rules' build has it (rules/booktables.py)
+        font = TTFont(font_path)
+        self.em = font["head"].unitsPerEm
+        self.ascent = font["hhea"].ascent / self.em
+        self.descent = -font["hhea"].descent / self.em
+        self.glyphs = font["glyf"]
+        self.cmap = font.getBestCmap()
+
+    def shift(self, text, size):
+        """The pixels `text` moves down at `size`, 0 where it stands as it is or has no glyphs in
+        this face; None where no move keeps its ink inside at that size."""
+        heights = []
+        for character in text:
+            name = self.cmap.get(ord(character))
+            if name is None:
+                return 0
+            glyph = self.glyphs[name]
+            glyph.recalcBounds(self.glyphs)
+            if glyph.numberOfContours:
+                heights.append((glyph.yMin / self.em, glyph.yMax / self.em))
+        if not heights:
+            return 0
+        baseline = self.LINE_TOP + (self.LINE_HEIGHT - (self.ascent + self.descent) * size) / 2 + self.ascent * size
+        top = baseline - max(high for _, high in heights) * size
+        bottom = baseline - min(low for low, _ in heights) * size
+        for down in range(self.MOST + 1):
+            if top + down >= self.TOP_INSIDE:
+                return down if bottom + down <= self.BOTTOM_INSIDE else None
+        return None
 
 
 def page_file(tag):
@@ -49,8 +100,13 @@ def filled(text, places):
     return re.sub(r"\{(\w+)\}", lambda match: places[match.group(1)], text)
 
 
-def caption_class(size, largest):
-    return f' class="c{size}"' if size < largest else ""
+def caption_classes(size, largest, down=0):
+    """The classes that draw a caption at `size` and `down` pixels lower, or nothing."""
+    return " ".join(([f"c{size}"] if size < largest else []) + ([f"d{down}"] if down else []))
+
+
+def class_attribute(classes):
+    return f' class="{classes}"' if classes else ""
 
 
 def choice_script(own, choice_table):
@@ -80,9 +136,10 @@ def choice_script(own, choice_table):
 
 
 def main():
-    if len(sys.argv) != 7:
-        sys.exit("usage: languagepage.py TEMPLATE TABLES CHOICE TAG OUTPUT CHARACTERS")
-    template_path, tables_path, choice_path, tag, output_path, characters_path = sys.argv[1:]
+    if len(sys.argv) != 8:
+        sys.exit("usage: languagepage.py TEMPLATE TABLES CHOICE FONT TAG OUTPUT CHARACTERS")
+    template_path, tables_path, choice_path, font_path, tag, output_path, characters_path = sys.argv[1:]
+    band = CaptionBand(font_path)
     with open(template_path, encoding="utf-8") as template_file:
         page = template_file.read()
     with open(tables_path, encoding="utf-8") as tables_file:
@@ -97,13 +154,24 @@ def main():
     words.update(table["page_words"])
     sizes = table["caption_sizes"]
 
+    # Each abbreviation's classes, which it takes with it when it moves (web/domboard.js).
+    # Where no move keeps a caption's ink inside (an accent above, a descender below: "Jó"), it is
+    # drawn a size smaller, down to the smallest caption size.
+    moving = {}
+    for abbreviation in table["abbreviations"]:
+        for size in range(sizes[abbreviation], SMALLEST_CAPTION_PIXELS - 1, -1):
+            down = band.shift(abbreviation, size)
+            if down is not None:
+                break
+        else:
+            sys.exit(f"languagepage.py: {tag}'s \"{abbreviation}\" stands inside its button at no caption size")
+        classes = caption_classes(size, LARGEST_CAPTION_PIXELS, down)
+        if classes:
+            moving[abbreviation] = classes
     buttons = []
     for button, abbreviation in enumerate(table["start"], start=1):
-        size = sizes[abbreviation]
-        buttons.append(f'      <button id="AFButton{button}" type="button"{caption_class(size, LARGEST_CAPTION_PIXELS)}>'
+        buttons.append(f'      <button id="AFButton{button}" type="button"{class_attribute(moving.get(abbreviation, ""))}>'
                        f"{html.escape(abbreviation)}</button>")
-    # A caption that moves takes its size with it (web/domboard.js).
-    moving = {text: size for text, size in sizes.items() if text in table["abbreviations"] and size < LARGEST_CAPTION_PIXELS}
     languages = []
     for other in tables:
         name = tables[other]["page_words"]["LanguageName"]
@@ -122,10 +190,10 @@ def main():
         "ChoiceScriptHash": f"'sha256-{digest}'",
         "Rules": rules_file(tag),
         "BoardButtons": "\n".join(buttons),
-        "CaptionSizes": html.escape(json.dumps(moving, ensure_ascii=False, separators=(",", ":")), quote=True),
-        "HintClass": caption_class(sizes[words["HintCaption"]], LARGEST_CAPTION_PIXELS),
-        "ResetClass": caption_class(sizes[words["ResetCaption"]], LARGEST_CAPTION_PIXELS),
-        "ScoreClass": caption_class(sizes[words["ScoreCaption"]], SCORE_CAPTION_PIXELS),
+        "CaptionClasses": html.escape(json.dumps(moving, ensure_ascii=False, separators=(",", ":")), quote=True),
+        "HintClass": class_attribute(caption_classes(sizes[words["HintCaption"]], LARGEST_CAPTION_PIXELS)),
+        "ResetClass": class_attribute(caption_classes(sizes[words["ResetCaption"]], LARGEST_CAPTION_PIXELS)),
+        "ScoreClass": class_attribute(caption_classes(sizes[words["ScoreCaption"]], SCORE_CAPTION_PIXELS)),
         "LanguageList": "\n".join(languages),
     }
     for name, text in words.items():

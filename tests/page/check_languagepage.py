@@ -4,7 +4,7 @@
 # put markup in the page: only the instructions' <b> and <kbd> may pass, everything else comes out
 # as text, and a template that asks for a word no table gives stops the writer.
 #
-# Usage: check_languagepage.py WRITER
+# Usage: check_languagepage.py WRITER FONT   (FONT: DejaVuSansCondensed.ttf)
 
 import json
 import os
@@ -29,7 +29,7 @@ def table():
                    "page_words": page_words, "caption_sizes": {text: 10 for text in abbreviations + list(words.values())}}}
 
 
-def run(writer, folder, template):
+def run(writer, font, folder, template):
     paths = {name: os.path.join(folder, name) for name in ("template.html", "tables.json", "choice.json", "out.html", "chars")}
     with open(paths["template.html"], "w", encoding="utf-8") as out:
         out.write(template)
@@ -37,17 +37,17 @@ def run(writer, folder, template):
         json.dump(table(), out)
     with open(paths["choice.json"], "w", encoding="utf-8") as out:
         out.write('{"xx": "xx"}')
-    result = subprocess.run([sys.executable, writer, paths["template.html"], paths["tables.json"], paths["choice.json"], "xx",
+    result = subprocess.run([sys.executable, writer, paths["template.html"], paths["tables.json"], paths["choice.json"], font, "xx",
                              paths["out.html"], paths["chars"]], capture_output=True, text=True, check=False)
     page = open(paths["out.html"], encoding="utf-8").read() if result.returncode == 0 else ""
     return result, page
 
 
 def main():
-    writer = sys.argv[1]
+    writer, font = sys.argv[1:3]
     failures = []
     with tempfile.TemporaryDirectory() as folder:
-        result, page = run(writer, folder, TEMPLATE)
+        result, page = run(writer, font, folder, TEMPLATE)
         if result.returncode != 0:
             failures.append(f"the writer failed: {result.stderr.strip()}")
         for wanted in ("<b>&lt;i&gt;Hint&lt;/i&gt;</b> shows; <kbd>R</kbd> &lt;em&gt;resets&lt;/em&gt;",
@@ -58,7 +58,7 @@ def main():
         for unwanted in ("<script>alert", "<em>", "<i>", '" onmouseover="'):
             if unwanted in page:
                 failures.append(f"the page holds {unwanted!r}")
-        result, _ = run(writer, folder, TEMPLATE + "{{NoSuchWord}}\n")
+        result, _ = run(writer, font, folder, TEMPLATE + "{{NoSuchWord}}\n")
         if result.returncode == 0 or "NoSuchWord" not in result.stderr:
             failures.append(f"a template asking for an unknown word was written: {result.stderr.strip()!r}")
     for failure in failures:

@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { withSiteAndBrowser, openPage, gotoBoard, runProgram, readBoard, ProjectRoot } from './harness.mjs';
+import { decodePng } from './png.mjs';
 
 const session = withSiteAndBrowser({ before, after });
 const Tables = JSON.parse(readFileSync(process.env.BOOKORDER_BOOK_TABLES, 'utf8'));
@@ -156,8 +157,66 @@ test('the list of languages: reached by keyboard, named and described, and a cho
     }
 });
 
+// Device pixels to a CSS pixel in the screenshots.
+const Scale = 4;
+
+// The board buttons whose caption's ink lies outside the button's inside, on its border or past
+// it, in screenshots of the board with the borders and fills taken away, a quarter of the captions
+// at a time, none beside another (every other row and column): each button's surroundings, two
+// board pixels out, then hold no ink but its own.
+async function inkOutside(page) {
+    const boxes = await page.evaluate(() => Array.from({ length: 66 }, (_, index) => {
+        const box = document.getElementById(`AFButton${index + 1}`).getBoundingClientRect();
+        return { left: box.left, top: box.top, width: box.width, height: box.height, unit: box.width / 25 };
+    }));
+    // Through the buttons' own style, which the page's policy allows, as the rules' fills are.
+    const [captions, styles] = await page.evaluate(() => {
+        const buttons = Array.from({ length: 66 }, (_, index) => document.getElementById(`AFButton${index + 1}`));
+        const kept = buttons.map((button) => button.style.cssText);
+        for (const button of buttons) {
+            button.style.setProperty('border-color', 'transparent', 'important');
+            button.style.setProperty('background', '#fff', 'important');
+        }
+        return [buttons.map((button) => button.textContent), kept];
+    });
+    const outside = [];
+    for (let pass = 0; pass < 4; ++pass) {
+        const shown = (index) => (Math.floor(index / 6) % 2) * 2 + (index % 6) % 2 === pass;
+        await page.evaluate(([texts, which]) => texts.forEach((text, index) => {
+            document.getElementById(`AFButton${index + 1}`).textContent = which[index] ? text : '';
+        }), [captions, captions.map((_, index) => shown(index))]);
+        const shot = decodePng(await page.screenshot({ fullPage: true }), 'the screenshot');
+        const ink = (x, y) => {
+            const [red, green, blue] = shot.pixel(x, y);
+            return 0.299 * red + 0.587 * green + 0.114 * blue < 160;
+        };
+        boxes.forEach((box, index) => {
+            if (!shown(index))
+                return;
+            const pixel = box.unit * Scale;
+            const [left, top] = [box.left * Scale, box.top * Scale];
+            const [right, bottom] = [left + box.width * Scale, top + box.height * Scale];
+            const inside = (x, y) => x >= left + pixel && x < right - pixel && y >= top + pixel && y < bottom - pixel;
+            for (let y = Math.max(0, Math.floor(top - 2 * pixel)); y < Math.min(shot.height, bottom + 2 * pixel); ++y) {
+                for (let x = Math.max(0, Math.floor(left - 2 * pixel)); x < Math.min(shot.width, right + 2 * pixel); ++x) {
+                    if (!inside(x + 0.5, y + 0.5) && ink(x, y)) {
+                        outside.push(`AFButton${index + 1} "${captions[index]}" at (${((x - left) / pixel).toFixed(1)}, ${((y - top) / pixel).toFixed(1)})`);
+                        return;
+                    }
+                }
+            }
+        });
+    }
+    await page.evaluate(([texts, kept]) => texts.forEach((text, index) => {
+        const button = document.getElementById(`AFButton${index + 1}`);
+        button.textContent = text;
+        button.style.cssText = kept[index];
+    }), [captions, styles]);
+    return outside;
+}
+
 test('every caption of every language\'s starting board lies inside its button\'s border', async () => {
-    const { page, close } = await openPage(session.browser, { viewport: { width: 480, height: 480 } });
+    const { page, close } = await openPage(session.browser, { viewport: { width: 160, height: 160 }, deviceScaleFactor: Scale });
     try {
         const report = [];
         for (const language of Object.keys(Tables)) {
@@ -178,6 +237,7 @@ test('every caption of every language\'s starting board lies inside its button\'
                 return { faults, smallest, pixel: document.getElementById('BoardForm').getBoundingClientRect().width / 160 };
             });
             assert.deepEqual(outside.faults, [], `${language}: captions wider than their buttons`);
+            assert.deepEqual(await inkOutside(page), [], `${language}: captions whose ink lies on their border or past it, in pixels`);
             // No caption is drawn below the smallest caption size, 7 board pixels.
             assert.ok(outside.smallest >= 7 * outside.pixel - 0.01, `${language}: a caption of ${outside.smallest} px, below 7 board pixels`);
             report.push(`${language} ${(outside.smallest / outside.pixel).toFixed(0)}`);
