@@ -289,9 +289,9 @@ async function headerProblems(base) {
         await expect(`${folder}/manifest.webmanifest`, {}, header('content-type', /^application\/manifest\+json/));
         for (const script of ['board.js', 'bookorder.js', 'sw.js'])
             await expect(`${folder}/${script}`, {}, header('content-type', /^(text|application)\/javascript/));
-        for (const path of ['/', '/index.html', '/sw.js'])
+        for (const path of ['/', '/index.html', '/index.es.html', '/index.zh-Hant.html', '/sw.js'])
             await expect(`${folder}${path}`, {}, header('cache-control', /\bno-cache\b/));
-        for (const file of ['bookorder.wasm', 'bookorder.js', 'board.js', 'manifest.webmanifest', 'icon.svg', 'index.html'])
+        for (const file of ['bookorder.wasm', 'bookorder.js', 'board.js', 'manifest.webmanifest', 'icon.svg', 'index.html', 'index.ko.html'])
             await expect(`${folder}/${file}`, { 'Accept-Encoding': 'gzip' }, header('content-encoding', /^gzip$/));
     }
     return problems;
