@@ -92,6 +92,17 @@ test('the first visit keeps its own language; from the second on, every language
             await page.waitForTimeout(100);
         assert.deepEqual((await cachedFiles(page)).sort(), [...all].sort(), 'the worker\'s cache after the second visit');
         console.log(`offline: the first visit kept ${first.length} files, its own language's; the second all ${all.length}, ${Date.now() - kept} ms after it opened`);
+        // A third visit asks again, and the worker, which holds every language, fetches none.
+        const fetched = [];
+        const watch = (request) => {
+            if (request.serviceWorker() && /\/(index\.[^/]+\.html|bookorder[^/]*)(\?|$)/.test(request.url()))
+                fetched.push(request.url());
+        };
+        context.on('request', watch);
+        await gotoBoard(page, server.url);
+        await page.evaluate(() => new Promise((resolve) => requestIdleCallback(() => setTimeout(resolve, 1000))));
+        context.off('request', watch);
+        assert.deepEqual(fetched, [], 'the worker fetched again what it held');
         await server.stopped();
         await context.setOffline(true);
         const languages = await page.evaluate(() => Array.from(document.querySelectorAll('#Languages a'), (link) => link.hreflang));
