@@ -42,10 +42,10 @@ mergeInto(LibraryManager.library, {
             return;
         if (!captionClasses)
             captionClasses = JSON.parse(document.getElementById("Board").dataset.captionClasses || "{}");
-        const size = Object.hasOwn(captionClasses, caption) ? captionClasses[caption] : "";
+        const classes = Object.hasOwn(captionClasses, caption) ? captionClasses[caption] : "";
         if (button !== document.activeElement) {
             button.textContent = caption;
-            button.className = size;
+            button.className = classes;
             return;
         }
         // A screen reader hears a focused button's new name and its new description as two
@@ -54,7 +54,7 @@ mergeInto(LibraryManager.library, {
         const fresh = document.createElement("button");
         fresh.type = "button";
         fresh.textContent = caption;
-        fresh.className = size;
+        fresh.className = classes;
         fresh.style.backgroundColor = button.style.backgroundColor;
         fresh.toggleAttribute("data-placed", button.hasAttribute("data-placed"));
         const about = button.getAttribute("aria-describedby");

@@ -613,15 +613,21 @@ export async function workerInCharge(page) {
     return claimed;
 }
 
+// The files the site's worker in `folder` keeps, as its `Files` lists them ("./" for the page).
+export function workerFiles(folder) {
+    const files = JSON.parse(/const Files = (\[[^\]]*\]);/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))?.[1] ?? 'null');
+    if (!Array.isArray(files))
+        throw new Error(`${folder}/sw.js lists no Files = [...]`);
+    return files;
+}
+
 // The site in `folder` rebuilt with one changed file: board.js marks the page as the new build
 // (document.documentElement.dataset.rebuild = "changed"), and the page and the worker are stamped
 // again as the build stamps them, their files dated later than any visit. Returns the new worker's cache name.
 export function rebuildSite(folder) {
     appendFileSync(join(folder, 'board.js'), '\ndocument.documentElement.dataset.rebuild = "changed";\n');
     const worker = readFileSync(join(folder, 'sw.js'), 'utf8');
-    const files = JSON.parse(/const Files = (\[[^\]]*\]);/.exec(worker)?.[1] ?? 'null');
-    if (!Array.isArray(files))
-        throw new Error('sw.js lists no Files = [...] to stamp again');
+    const files = workerFiles(folder);
     runProgram(process.env.BOOKORDER_CMAKE || 'cmake', [
         `-DSITE=${folder}`, `-DPAGE=${join(folder, 'index.html')}`,
         `-DFILES=${files.map((file) => (file === './' ? 'index.html' : file)).join('|')}`,

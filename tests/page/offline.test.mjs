@@ -3,12 +3,12 @@
 // and after a rebuild with a changed file the next visit gets the new file, online and offline.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
     launchChromium, startServer, siteFolder, openPage, gotoBoard, Oracle, settledBoard, clickOn, workerInCharge,
-    rebuildSite, rebuildMark, onlyCache, siteVersion,
+    rebuildSite, rebuildMark, onlyCache, siteVersion, workerFiles,
 } from './harness.mjs';
 
 let browser;
@@ -67,8 +67,7 @@ test('after one visit the page loads and plays a move with the server stopped an
     }
 });
 
-// The files of the site's worker, and which of them its cache in the page's scope holds.
-const workerFiles = (folder) => JSON.parse(/const Files = (\[[^\]]*\]);/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))[1]);
+// Which files the worker's cache in the page's scope holds.
 const cachedFiles = (page) => page.evaluate(async () => {
     const scope = new URL('./', location.href).href;
     const names = (await caches.keys()).filter((name) => name.endsWith(` ${scope}`));

@@ -6,12 +6,12 @@
 // network has answered, on the next visit.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, rmSync, utimesSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
     launchChromium, startServer, siteFolder, openPage, gotoBoard, Oracle, settledBoard, clickOn, workerInCharge,
-    rebuildSite, rebuildMark, onlyCache, startFront, siteVersion,
+    rebuildSite, rebuildMark, onlyCache, startFront, siteVersion, workerFiles,
 } from './harness.mjs';
 
 const PlayableWithin = 3000;
@@ -107,7 +107,7 @@ test('after one visit a reload on a silent and on a slow network plays within 3 
         // The worker fetches every file of every language, each connection held the slow
         // answer's time: Chromium 156 took three files a round, on three connections each once.
         // Half a round a file is room enough, with the rounds of the worker itself.
-        const files = JSON.parse(/const Files = (\[[^\]]*\]);/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))[1]);
+        const files = workerFiles(folder);
         const waited = Date.now();
         await onlyCache(page, version, (Math.ceil(files.length / 2) + 3) * SlowAnswer, previous);
         const arrived = Date.now() - waited;
