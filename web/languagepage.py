@@ -113,6 +113,13 @@ def choice_script(own, choice_table):
     # The rules' choice (rules/languagechoice.cpp) written out as a table: a tag is looked up
     # whole, then as its language with each of its subtags, a script (four letters) before a
     # region, as the rules weigh them, then as its language alone.
+    # The choice: the address's; else this page's own language, where the address names it; else
+    # the browser's languages, then English. Each page is named by its file, English's too: a
+    # host that chooses by Accept-Language answers the folder's address in the browser's
+    # language. Such a host sends this page at the folder's address: the address then takes the
+    # page's name without loading again, as a visit by its link has it, so that a reload and a
+    # shared link keep its language on any host.
+    # The script carries no comments of its own: every page inlines it.
     return ('"use strict";\n'
             "(() => {\n"
             f'    const Own = "{own}";\n'
@@ -126,12 +133,13 @@ def choice_script(own, choice_table):
             "    };\n"
             '    const asked = new URLSearchParams(location.search).get("lang");\n'
             "    const browser = () => (navigator.languages || [navigator.language]).map(serving).find(Boolean);\n"
-            "    // The address's choice; else this page's own language, where the address names it; else\n"
-            "    // the browser's languages, then English.\n"
             '    const wanted = (asked === null ? "" : serving(asked))\n'
             '        || (asked === null && Own !== "en" ? Own : "") || browser() || "en";\n'
+            "    const named = (language) => `${language === \"en\" ? \"index.html\" : `index.${language}.html`}?lang=${language}${location.hash}`;\n"
             "    if (wanted !== Own)\n"
-            '        location.replace(`${wanted === "en" ? "./" : `index.${wanted}.html`}?lang=${wanted}${location.hash}`);\n'
+            "        location.replace(named(wanted));\n"
+            "    else if (Own !== \"en\" && asked === null)\n"
+            "        history.replaceState(history.state, \"\", named(Own));\n"
             "})();\n")
 
 
@@ -175,7 +183,7 @@ def main():
     languages = []
     for other in tables:
         name = tables[other]["page_words"]["LanguageName"]
-        href = "./" if other == "en" else page_file(other)
+        href = page_file(other)
         current = ' aria-current="page"' if other == tag else ""
         languages.append(f'        <li><a href="{href}?lang={other}" hreflang="{other}" lang="{other}"'
                          f' aria-describedby="Languages-note"{current}>{html.escape(name)}</a></li>')

@@ -21,10 +21,12 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import {
     ProjectRoot, siteFolder, launchChromium, openPage, gotoBoard, Oracle, settledBoard, clickOn, workerInCharge,
-    rebuildSite, rebuildMark, siteVersion, cacheName,
+    rebuildSite, rebuildMark, siteVersion, cacheName, readBoard, runProgram,
 } from './harness.mjs';
 
 const Copies = ['bookorder', 'bookorder-test'];
+const Tables = JSON.parse(readFileSync(process.env.BOOKORDER_BOOK_TABLES, 'utf8'));
+const OracleProgram = process.env.BOOKORDER_ORACLE || join(ProjectRoot, 'build', 'tests', 'page', 'boardoracle');
 const OtherCache = 'other-offline';
 const OtherText = 'The other app, offline too';
 // The worker runs as root's children do, and reads the site as nobody.
@@ -128,14 +130,14 @@ function makeCertificates() {
     tls.key = at('host.key');
 }
 
-// The configuration docs/hosting.md gives for `language`, for the copy in `copy` of a site whose
-// root is `root`.
+// The configuration docs/hosting.md gives for `language`, its blocks in order, for the copy in
+// `copy` of a site whose root is `root`.
 function documented(language, copy, root) {
     const text = readFileSync(join(ProjectRoot, 'docs', 'hosting.md'), 'utf8');
-    const block = new RegExp(`\`\`\`${language}\\n([\\s\\S]*?)\`\`\``).exec(text)?.[1];
-    if (!block)
+    const blocks = [...text.matchAll(new RegExp(`\`\`\`${language}\\n([\\s\\S]*?)\`\`\``, 'g'))].map((match) => match[1]);
+    if (!blocks.length)
         throw new Error(`docs/hosting.md has no \`\`\`${language} block`);
-    return block.replaceAll('/var/www/html', root).replace(/\/games\/bookorder(?=[/"])/g, `/games/${copy}`);
+    return blocks.map((block) => block.replaceAll('/var/www/html', root).replace(/\/games\/bookorder(?=[/"])/g, `/games/${copy}`));
 }
 
 const freePort = () => new Promise((resolve, reject) => {
@@ -157,7 +159,9 @@ const accepts = (port) => new Promise((resolve) => {
 
 const Servers = {
     nginx: (folder, ports) => {
-        const copies = Copies.map((copy) => documented('nginx', copy, www)).join('\n');
+        // The first block is for nginx's http context, once for the host; the second for each copy.
+        const [host] = documented('nginx', Copies[0], www);
+        const copies = Copies.map((copy) => documented('nginx', copy, www)[1]).join('\n');
         writeFileSync(join(folder, 'nginx.conf'), `${AsRoot ? 'user nobody nogroup;\n' : ''}daemon off;
 pid "${folder}/nginx.pid";
 error_log "${folder}/error.log";
@@ -173,6 +177,7 @@ http {
     scgi_temp_path "${folder}/scgi";
     # As Debian's nginx.conf has it.
     gzip on;
+${host}
     server {
         listen 127.0.0.1:${ports.http};
         listen 127.0.0.1:${ports.https} ssl;
@@ -186,9 +191,9 @@ ${copies}
         return ['nginx', ['-p', `${folder}/`, '-e', `${folder}/error.log`, '-c', `${folder}/nginx.conf`]];
     },
     apache: (folder, ports) => {
-        const modules = ['mpm_event', 'authz_core', 'mime', 'dir', 'headers', 'filter', 'deflate', 'ssl', 'socache_shmcb']
+        const modules = ['mpm_event', 'authz_core', 'mime', 'dir', 'headers', 'rewrite', 'filter', 'deflate', 'ssl', 'socache_shmcb']
             .map((name) => `LoadModule ${name}_module /usr/lib/apache2/modules/mod_${name}.so`).join('\n');
-        const copies = Copies.map((copy) => documented('apache', copy, www)).join('\n');
+        const copies = Copies.map((copy) => documented('apache', copy, www)[0]).join('\n');
         writeFileSync(join(folder, 'apache.conf'), `ServerRoot "${folder}"
 DefaultRuntimeDir "${folder}"
 PidFile "${folder}/apache.pid"
@@ -257,8 +262,9 @@ function ask(url, headers = {}) {
     return new Promise((resolve, reject) => {
         const client = url.startsWith('https:') ? https : http;
         const request = client.get(url, { headers, ca: tls.ca }, (response) => {
-            response.resume();
-            response.on('end', () => resolve({ status: response.statusCode, headers: response.headers }));
+            const chunks = [];
+            response.on('data', (chunk) => chunks.push(chunk));
+            response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
         });
         request.setTimeout(10000, () => request.destroy(new Error(`no answer from ${url} in 10 s`)));
         request.on('error', reject);
@@ -297,9 +303,53 @@ async function headerProblems(base) {
     return problems;
 }
 
-// Plays `moves` due moves, each checked against the rules.
-async function playMoves(page, moves) {
-    const oracle = await Oracle.start('--rules');
+// Accept-Language as browsers send it, and as few do: each of the page's languages, their
+// variants, lists whose first languages the page lacks, tags that only begin as one of its
+// languages does, and none.
+const AcceptLanguages = [
+    ...Object.keys(Tables), 'ES', 'es-MX', 'es-419;q=0.9', 'pt', 'pt-PT', 'fr-CA,fr;q=0.9', 'de-AT', 'de_CH', 'ko-KR',
+    'zh', 'zh-CN', 'zh-SG', 'zh-Hans', 'zh-TW', 'zh-HK', 'zh-MO', 'zh-Hant', 'zh-Hant-TW', 'zh-Hans-HK', 'zh-yue-HK', 'zh-Hans-TW',
+    'nl,de;q=0.8', 'nl-NL, nl;q=0.9, en;q=0.8, es;q=0.7', 'en-US,es;q=0.5', 'ja', 'ja,zh-TW;q=0.5', 'esperanto,es',
+    'eo, fr', 'dee,pt', 'x-klingon,ko', 'ja,,zh-HK', '*', 'ja;q=0.8,*;q=0.1', '',
+];
+// The language the rules choose for a browser that sends `header`: its tags in order.
+function rulesChoice(header) {
+    const tags = header.split(',').map((item) => item.split(';')[0].trim()).filter((tag) => tag && tag !== '*');
+    return tags.length ? runProgram(OracleProgram, ['--choose', ...tags]).toString().trim() : 'en';
+}
+const pageLanguage = (body) => /<html lang="([^"]+)"/.exec(body.toString('utf8'))?.[1] ?? null;
+
+// The page each Accept-Language gets at the folder's own address, against the rules' choice; a
+// page asked by its name, whatever the language.
+async function languageProblems(base) {
+    const problems = [];
+    for (const copy of Copies) {
+        const folder = `${base}/games/${copy}/`;
+        for (const header of AcceptLanguages) {
+            const expected = rulesChoice(header);
+            try {
+                const { status, headers, body } = await ask(folder, header ? { 'Accept-Language': header } : {});
+                const served = pageLanguage(body);
+                if (status !== 200 || served !== expected)
+                    problems.push(`/games/${copy}/ for Accept-Language ${JSON.stringify(header)}: ${status}, the page in ${served}, the rules choose ${expected}`);
+                if (!/\baccept-language\b/i.test(headers.vary ?? ''))
+                    problems.push(`/games/${copy}/ for Accept-Language ${JSON.stringify(header)}: Vary ${JSON.stringify(headers.vary ?? null)}, expected Accept-Language in it`);
+            } catch (error) {
+                problems.push(`/games/${copy}/ for Accept-Language ${JSON.stringify(header)}: ${error.message}`);
+            }
+        }
+        for (const [path, language] of [['index.html?lang=en', 'en'], ['index.ko.html?lang=ko', 'ko'], ['?lang=en', 'es']]) {
+            const { status, body } = await ask(`${folder}${path}`, { 'Accept-Language': 'es-ES,es;q=0.9' });
+            if (status !== 200 || pageLanguage(body) !== language)
+                problems.push(`/games/${copy}/${path} for a Spanish browser: ${status}, the page in ${pageLanguage(body)}, expected ${language}`);
+        }
+    }
+    return problems;
+}
+
+// Plays `moves` due moves, each checked against the rules (of `language`).
+async function playMoves(page, moves, language = 'en') {
+    const oracle = await Oracle.start('--rules', language);
     try {
         for (let move = 0; move < moves; ++move) {
             const button = oracle.board.due;
@@ -418,6 +468,52 @@ async function plainHost(base, failures, seen) {
     }
 }
 
+// A browser set to Spanish, on its first visit to the copy's folder: the Spanish page is the one
+// document it loads, and its address becomes the Spanish page's; its list's English opens
+// English; the worker keeps Spanish, and the page opens in Spanish offline, by either address.
+async function spanishVisit(base, failures, seen) {
+    const { context, page, close } = await openPage(browser, { locale: 'es-ES' });
+    const folder = `${base}/games/bookorder/`;
+    const documents = [];
+    page.on('request', (request) => {
+        if (request.isNavigationRequest() && request.frame() === page.mainFrame())
+            documents.push(request.url());
+    });
+    const before = failures.length;
+    try {
+        await step(failures, 'a Spanish browser\'s first visit', async () => {
+            await gotoBoard(page, folder);
+            assert.deepEqual(documents, [folder], 'the documents the visit loaded');
+            assert.equal(page.url(), `${folder}index.es.html?lang=es`, 'the address the Spanish page took');
+            assert.equal(await page.evaluate(() => document.documentElement.lang), 'es');
+            assert.deepEqual((await readBoard(page)).texts, Tables.es.start);
+            await workerInCharge(page);
+            await playMoves(page, 2, 'es');
+        });
+        // English from the list: the host's choice for the folder does not send it back.
+        await step(failures, 'a Spanish browser choosing English', async () => {
+            await Promise.all([page.waitForURL(/\?lang=en$/), page.click('#Languages a[hreflang="en"]')]);
+            await page.waitForFunction(() => document.readyState === 'complete');
+            assert.equal(page.url(), `${folder}index.html?lang=en`);
+            assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+            await playMoves(page, 1);
+        });
+        await context.setOffline(true);
+        for (const address of [`${folder}index.es.html?lang=es`, folder]) {
+            await step(failures, `a Spanish browser offline at ${address}`, async () => {
+                await gotoBoard(page, address);
+                assert.equal(await page.evaluate(() => document.documentElement.lang), 'es');
+                await playMoves(page, 2, 'es');
+            });
+        }
+        if (failures.length === before)
+            seen.push(`${base}: a Spanish browser got the Spanish page at the folder, as its only document, and played it offline`);
+    } finally {
+        await context.setOffline(false);
+        await close(/net::ERR_INTERNET_DISCONNECTED|Failed to load resource/).catch((error) => failures.push(error.message));
+    }
+}
+
 for (const name of Object.keys(Servers)) {
     test(`${name} serves the page in a folder beside a test copy and another app, over HTTPS and HTTP`, async () => {
         const server = await startWebServer(name);
@@ -427,7 +523,9 @@ for (const name of Object.keys(Servers)) {
             for (const base of [server.https, server.http]) {
                 for (const problem of await headerProblems(base))
                     failures.push(`${base}${problem}`);
+                failures.push(...(await languageProblems(base)).map((problem) => `${base}${problem}`));
             }
+            await spanishVisit(server.https, failures, seen);
             // 127.0.0.1 is a secure context over HTTP too, as localhost is; another name for it
             // is not, as a host's own name over HTTP is not.
             await secureHost(server.https, failures, seen);
