@@ -2,12 +2,14 @@
 // Measures the web page against the bare one-button page in one Chromium run and prints a table.
 //
 // Usage: node bench/page.mjs --site DIR --bare DIR [--runs N] [--viewport WxH] [--headed]
-//        [--chromium PATH] [--serve web/serve.py] [--language TAG --tables booktables.json] [--path P]
+//        [--chromium PATH] [--serve web/serve.py] [--language TAG --tables booktables.json] [--path P] [--negotiated]
 // --language visits the page as a browser set to that language does (its locale: navigator.languages
 // and Accept-Language), from the site's own address, which opens that language's page; the game's
 // presses are then that language's, from the rules' build's tables (rules/booktables.json).
 // --path opens the page at that address in the site ("index.es.html?lang=es", as a link of the
 // page's list of languages or a shared link does) rather than at the site's own.
+// --negotiated serves the site's own address as a host that chooses the page by the browser's
+// Accept-Language does (docs/hosting.md): with the page of --language.
 //
 // Each page is served by web/serve.py from its own folder on 127.0.0.1. After one warm-up visit
 // of each, the page and the bare page are visited alternately, RUNS times each, every visit in a
@@ -83,6 +85,7 @@ function options() {
             serve: { type: 'string', default: path.join(here, '..', 'web', 'serve.py') },
             language: { type: 'string', default: 'en' },
             path: { type: 'string', default: '' },
+            negotiated: { type: 'boolean', default: false },
             tables: { type: 'string', default: path.join(here, '..', 'build-web', 'rules', 'booktables.json') },
         },
     });
@@ -118,8 +121,8 @@ for (const signal of ['SIGINT', 'SIGTERM'])
     process.on(signal, () => process.exit(1));
 
 // Starts web/serve.py on a free port; resolves once it prints the address it listens on.
-function serve(script, root) {
-    const child = spawn('python3', [script, '--root', root, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+function serve(script, root, options = []) {
+    const child = spawn('python3', [script, '--root', root, '--port', '0', ...options], { stdio: ['ignore', 'pipe', 'inherit'] });
     servers.push(child);
     return new Promise((resolve, reject) => {
         const timer = setTimeout(() => reject(new Error(`${script} printed no address within 20 s`)), 20000);
@@ -488,7 +491,7 @@ function report(results, settings, last) {
     const size = visit => visit.start.buttonSize.map(side => side.toFixed(2)).join('×');
     console.log(`Medians of ${settings.runs} first visits each, after one warm-up, page and bare page alternating;`
         + ` Chromium ${settings.version}, ${settings.headed ? 'headed' : 'headless'},`
-        + ` viewport ${settings.viewport.width}×${settings.viewport.height} CSS px; browser language ${settings.language}, the page at ${settings.path ? `"${settings.path}"` : 'the site\'s address'};`
+        + ` viewport ${settings.viewport.width}×${settings.viewport.height} CSS px; browser language ${settings.language}, the page at ${settings.path ? `"${settings.path}"` : 'the site\'s address'}${settings.negotiated ? ', which the host answers in the browser\'s language' : ''};`
         + ` a board button ${size(last.page)} CSS px, the bare button ${size(last.bare)};`
         + ` frame interval ${last.page.frameInterval.toFixed(1)} ms; the board's font "${last.page.start.family}";`
         + ` press latencies pooled over all ${pressTotal('page')} presses.\n`);
@@ -510,7 +513,8 @@ function report(results, settings, last) {
 
 async function main() {
     const settings = options();
-    const [siteUrl, bareUrl] = await Promise.all([serve(settings.serve, settings.site), serve(settings.serve, settings.bare)])
+    const chosen = settings.negotiated && settings.language !== 'en' ? ['--folder-page', `index.${settings.language}.html`] : [];
+    const [siteUrl, bareUrl] = await Promise.all([serve(settings.serve, settings.site, chosen), serve(settings.serve, settings.bare)])
         .catch(error => fail(error.message));
     const board = Array.from({ length: 66 }, (_, i) => `AFButton${i + 1}`);
     let sources = SOURCE_BUTTONS;
