@@ -62,7 +62,8 @@ const SOURCE_BUTTONS = [
 const FINAL_SCORE = '660';
 const BYTES_GOAL = 32 * 1024;
 const PAINT_GOAL = 1.1;
-const READY_GOAL = 1.5;
+// The first press, against the bare page's first paint (which is when its button takes one).
+const READY_GOAL = 1.25;
 const WASM_GOAL = 2048 * 1024;
 const QUIET_MS = 500;
 
