@@ -2,8 +2,8 @@
 // A tab put away: the page in the background, discarded by the browser to save memory, and loaded
 // again when the player comes back to it, has the game as the player left it (the board, the
 // score, the hint shown, the focus) and plays on by the rules to the end; a reload and a new tab
-// start a new game; where storage is refused or full, the game plays as ever, with nothing on the
-// console.
+// start a new game, in English and in Spanish alike; where storage is refused or full, the game
+// plays as ever, with nothing on the console.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -71,63 +71,69 @@ async function discardAndReturn(tabs, page, url) {
     return again;
 }
 
-const startingBoard = async () => {
-    const oracle = await Oracle.start('--rules');
+const startingBoard = async (language) => {
+    const oracle = await Oracle.start('--rules', language);
     oracle.stop();
     return oracle.board;
 };
 
-test('a discarded tab comes back as the player left it and plays on to the end; a reload and a new tab start anew', async () => {
-    await withTabs(async (tabs, first) => {
-        const url = server.url;
-        await gotoBoard(first, url);
-        const oracle = await Oracle.start('--rules');
-        try {
-            // Moves, a wrong press and a hint by keyboard, then the focus taken elsewhere.
-            const keyboard = new Keyboard(first);
-            const byKey = (id) => keyboard.pressOn(id);
-            for (let move = 0; move < 4; ++move)
+// English at the site's address, and another language at its page's, with its own rules and
+// board: a game kept by one language's page is restored by that page only.
+const Languages = [{ language: 'en', path: '' }, { language: 'es', path: 'index.es.html?lang=es' }];
+
+for (const { language, path } of Languages) {
+    test(`a discarded tab comes back as the player left it and plays on to the end; a reload and a new tab start anew (${language})`, async () => {
+        await withTabs(async (tabs, first) => {
+            const url = `${server.url}${path}`;
+            await gotoBoard(first, url);
+            const oracle = await Oracle.start('--rules', language);
+            try {
+                // Moves, a wrong press and a hint by keyboard, then the focus taken elsewhere.
+                const keyboard = new Keyboard(first);
+                const byKey = (id) => keyboard.pressOn(id);
+                for (let move = 0; move < 4; ++move)
+                    await play(first, oracle, { kind: 'press', button: oracle.board.due }, byKey);
+                await play(first, oracle, { kind: 'press', button: oracle.board.due === 26 ? 27 : 26 }, byKey);
                 await play(first, oracle, { kind: 'press', button: oracle.board.due }, byKey);
-            await play(first, oracle, { kind: 'press', button: oracle.board.due === 26 ? 27 : 26 }, byKey);
-            await play(first, oracle, { kind: 'press', button: oracle.board.due }, byKey);
-            await play(first, oracle, { kind: 'hint' }, byKey);
-            await keyboard.focusOn('AFButton20');
-            const left = { ...oracle.board };
-            assert.notEqual(left.hint.trim(), '', 'no hint shown before the tab went away');
+                await play(first, oracle, { kind: 'hint' }, byKey);
+                await keyboard.focusOn('AFButton20');
+                const left = { ...oracle.board };
+                assert.notEqual(left.hint.trim(), '', 'no hint shown before the tab went away');
 
-            const again = await discardAndReturn(tabs, first, url);
-            assert.deepEqual(await settledBoard(again, left), [], 'the board as it came back');
-            const focus = await again.evaluate(() => ({ id: document.activeElement?.id ?? '',
-                marked: document.activeElement?.matches(':focus-visible') ?? false }));
-            assert.deepEqual(focus, { id: 'AFButton20', marked: true }, 'the focus as it came back');
-            const presses = await playToTheEnd(again, oracle);
-            console.log(`discarded tab: came back at step ${left.step}, score ${left.score}, hint "${left.hint}", `
-                + `focus on #${focus.id} with its mark; ${presses} presses on to the end, score ${oracle.board.score}, the rules' board after each`);
+                const again = await discardAndReturn(tabs, first, url);
+                assert.deepEqual(await settledBoard(again, left), [], 'the board as it came back');
+                const focus = await again.evaluate(() => ({ id: document.activeElement?.id ?? '',
+                    marked: document.activeElement?.matches(':focus-visible') ?? false }));
+                assert.deepEqual(focus, { id: 'AFButton20', marked: true }, 'the focus as it came back');
+                const presses = await playToTheEnd(again, oracle);
+                console.log(`discarded tab (${language}): came back at step ${left.step}, score ${left.score}, hint "${left.hint}", `
+                    + `focus on #${focus.id} with its mark; ${presses} presses on to the end, score ${oracle.board.score}, the rules' board after each`);
 
-            // The player's own reload starts a new game.
-            await again.reload();
-            await again.waitForSelector('#BoardForm[data-ready]');
-            const start = await startingBoard();
-            assert.deepEqual(await settledBoard(again, start), [], 'the board after a reload');
+                // The player's own reload starts a new game.
+                await again.reload();
+                await again.waitForSelector('#BoardForm[data-ready]');
+                const start = await startingBoard(language);
+                assert.deepEqual(await settledBoard(again, start), [], 'the board after a reload');
 
-            // A new tab, and a copy of the tab made while it kept a game, start anew too.
-            await clickOn(again, 'AFButton30');
-            await tabs.toBackground(url);
-            const copy = await tabs.duplicate(url);
-            await copy.waitForSelector('#BoardForm[data-ready]', { timeout: 10000 });
-            const copied = await copy.evaluate(() => sessionStorage.length);
-            assert.deepEqual(await settledBoard(copy, start), [], 'the board in a copy of the tab');
-            const fresh = await tabs.context.newPage();
-            await gotoBoard(fresh, url);
-            assert.deepEqual(await settledBoard(fresh, start), [], 'the board in a new tab');
-            console.log(`discarded tab: a reload, a new tab, and a copy of the tab (${copied} item of session storage copied with it) start at score ${start.score}`);
-            // A new page puts the focus on the board's toolbar, not on a control a kept game had.
-            assert.equal(await focusedId(fresh), 'Board', 'the focus in a new tab');
-        } finally {
-            oracle.stop();
-        }
+                // A new tab, and a copy of the tab made while it kept a game, start anew too.
+                await clickOn(again, 'AFButton30');
+                await tabs.toBackground(url);
+                const copy = await tabs.duplicate(url);
+                await copy.waitForSelector('#BoardForm[data-ready]', { timeout: 10000 });
+                const copied = await copy.evaluate(() => sessionStorage.length);
+                assert.deepEqual(await settledBoard(copy, start), [], 'the board in a copy of the tab');
+                const fresh = await tabs.context.newPage();
+                await gotoBoard(fresh, url);
+                assert.deepEqual(await settledBoard(fresh, start), [], 'the board in a new tab');
+                console.log(`discarded tab (${language}): a reload, a new tab, and a copy of the tab (${copied} item of session storage copied with it) start at score ${start.score}`);
+                // A new page puts the focus on the board's toolbar, not on a control a kept game had.
+                assert.equal(await focusedId(fresh), 'Board', 'the focus in a new tab');
+            } finally {
+                oracle.stop();
+            }
+        });
     });
-});
+}
 
 // As a browser that refuses a site its storage (a private window, a blocked site), and one
 // whose storage is full.
