@@ -27,6 +27,8 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
     }
 
     folder_page = None
+    # Whether this request's answer is the folder page, which differs by Accept-Language.
+    chosen = False
 
     def log_message(self, format, *args):
         # Quiet: a test's output is its own.
@@ -41,7 +43,7 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         return super().send_head()
 
     def end_headers(self):
-        if getattr(self, "chosen", False):
+        if self.chosen:
             self.send_header("Vary", "Accept-Language")
         super().end_headers()
 

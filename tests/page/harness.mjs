@@ -356,11 +356,20 @@ export async function settledBoard(page, expected) {
 // tests/page/boardoracle: what the board must show after each press, by the real rules (`--rules`)
 // or the tests' own model (`--model`), in English or in `language`.
 export class Oracle {
-    static async start(mode, language) {
+    static program() {
         const path = process.env.BOOKORDER_ORACLE || join(ProjectRoot, 'build', 'tests', 'page', 'boardoracle');
         if (!existsSync(path))
             throw new Error(`no board oracle at ${path}: build the project (cmake --build build) or set BOOKORDER_ORACLE`);
-        const oracle = new Oracle(spawn(path, language ? [mode, language] : [mode], { stdio: ['pipe', 'pipe', 'inherit'] }));
+        return path;
+    }
+
+    // The language the rules choose for a player who prefers `languages`, in order.
+    static choose(languages) {
+        return runProgram(Oracle.program(), ['--choose', ...languages]).toString().trim();
+    }
+
+    static async start(mode, language) {
+        const oracle = new Oracle(spawn(Oracle.program(), language ? [mode, language] : [mode], { stdio: ['pipe', 'pipe', 'inherit'] }));
         oracle.board = await oracle.next();
         return oracle;
     }

@@ -21,12 +21,11 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import {
     ProjectRoot, siteFolder, launchChromium, openPage, gotoBoard, Oracle, settledBoard, clickOn, workerInCharge,
-    rebuildSite, rebuildMark, siteVersion, cacheName, readBoard, runProgram,
+    rebuildSite, rebuildMark, siteVersion, cacheName, readBoard,
 } from './harness.mjs';
 
 const Copies = ['bookorder', 'bookorder-test'];
 const Tables = JSON.parse(readFileSync(process.env.BOOKORDER_BOOK_TABLES, 'utf8'));
-const OracleProgram = process.env.BOOKORDER_ORACLE || join(ProjectRoot, 'build', 'tests', 'page', 'boardoracle');
 const OtherCache = 'other-offline';
 const OtherText = 'The other app, offline too';
 // The worker runs as root's children do, and reads the site as nobody.
@@ -315,7 +314,7 @@ const AcceptLanguages = [
 // The language the rules choose for a browser that sends `header`: its tags in order.
 function rulesChoice(header) {
     const tags = header.split(',').map((item) => item.split(';')[0].trim()).filter((tag) => tag && tag !== '*');
-    return tags.length ? runProgram(OracleProgram, ['--choose', ...tags]).toString().trim() : 'en';
+    return tags.length ? Oracle.choose(tags) : 'en';
 }
 const pageLanguage = (body) => /<html lang="([^"]+)"/.exec(body.toString('utf8'))?.[1] ?? null;
 
@@ -469,8 +468,8 @@ async function plainHost(base, failures, seen) {
 }
 
 // A browser set to Spanish, on its first visit to the copy's folder: the Spanish page is the one
-// document it loads, and its address becomes the Spanish page's; its list's English opens
-// English; the worker keeps Spanish, and the page opens in Spanish offline, by either address.
+// document it loads, and its address becomes the Spanish page's; the worker keeps Spanish, and
+// the page opens in Spanish offline, by either address; its list's English opens English.
 async function spanishVisit(base, failures, seen) {
     const { context, page, close } = await openPage(browser, { locale: 'es-ES' });
     const folder = `${base}/games/bookorder/`;
@@ -490,14 +489,7 @@ async function spanishVisit(base, failures, seen) {
             await workerInCharge(page);
             await playMoves(page, 2, 'es');
         });
-        // English from the list: the host's choice for the folder does not send it back.
-        await step(failures, 'a Spanish browser choosing English', async () => {
-            await Promise.all([page.waitForURL(/\?lang=en$/), page.click('#Languages a[hreflang="en"]')]);
-            await page.waitForFunction(() => document.readyState === 'complete');
-            assert.equal(page.url(), `${folder}index.html?lang=en`);
-            assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
-            await playMoves(page, 1);
-        });
+        // What the first visit kept: a visit after it asks the worker for every language.
         await context.setOffline(true);
         for (const address of [`${folder}index.es.html?lang=es`, folder]) {
             await step(failures, `a Spanish browser offline at ${address}`, async () => {
@@ -506,6 +498,15 @@ async function spanishVisit(base, failures, seen) {
                 await playMoves(page, 2, 'es');
             });
         }
+        await context.setOffline(false);
+        // English from the list: the host's choice for the folder does not send it back.
+        await step(failures, 'a Spanish browser choosing English', async () => {
+            await Promise.all([page.waitForURL(/\?lang=en$/), page.click('#Languages a[hreflang="en"]')]);
+            await page.waitForFunction(() => document.readyState === 'complete');
+            assert.equal(page.url(), `${folder}index.html?lang=en`);
+            assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+            await playMoves(page, 1);
+        });
         if (failures.length === before)
             seen.push(`${base}: a Spanish browser got the Spanish page at the folder, as its only document, and played it offline`);
     } finally {

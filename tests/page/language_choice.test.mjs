@@ -7,15 +7,11 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { withSiteAndBrowser, openPage, gotoBoard, runProgram, readBoard, ProjectRoot } from './harness.mjs';
+import { withSiteAndBrowser, openPage, gotoBoard, readBoard, Oracle } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
 const session = withSiteAndBrowser({ before, after });
 const Tables = JSON.parse(readFileSync(process.env.BOOKORDER_BOOK_TABLES, 'utf8'));
-const oracle = process.env.BOOKORDER_ORACLE || join(ProjectRoot, 'build', 'tests', 'page', 'boardoracle');
-// The language the rules choose for a player who prefers `languages`, in order.
-const rulesChoice = (languages) => runProgram(oracle, ['--choose', ...languages]).toString().trim();
 
 // Gives the page the browser languages `languages`, as a browser set to them reports them, and
 // notes, in every document the tab opens, the board that each frame before the first paint shows.
@@ -98,7 +94,7 @@ test('the address chooses, then the browser\'s languages as the rules choose, th
             assert.deepEqual((await readBoard(page)).texts, Tables[choice.opens].start, `${where}: not the starting board of ${choice.opens}`);
             // Without an address's choice, the rules' own choice from the same languages.
             if (!choice.address && !choice.page)
-                assert.equal(rulesChoice(choice.languages), choice.opens, `${where}: the rules choose otherwise`);
+                assert.equal(Oracle.choose(choice.languages), choice.opens, `${where}: the rules choose otherwise`);
         } finally {
             await close();
         }
