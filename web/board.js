@@ -154,8 +154,10 @@
     const compiledRules = typeof WebAssembly === "object" ? compileRules() : null;
     // Told when the rules start, not as an unhandled rejection before then.
     compiledRules?.catch(() => undefined);
-    // Once the board is painted, the frame after this script has run.
-    const painted = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    // Once the board is painted: the page's first script watches for the first frame drawn with
+    // the whole document in it, which has often passed by the time this script runs; without it,
+    // the frame after this script has run.
+    const painted = window.boardDrawn || new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
 
     const instantiateRules = (imports, receive) => {
         let received = false;
@@ -257,6 +259,9 @@
             showInstructions();
             form.setAttribute("data-ready", "");
             waiting.splice(0).forEach((action) => action(rules));
+            // The buttons' descriptions, for a screen reader, follow in a task of their own, so
+            // that a press need not wait for them.
+            setTimeout(() => rules._describeBoard());
             return undefined;
         }, () => fail("start"));
         return undefined;

@@ -119,6 +119,9 @@ def choice_script(own, choice_table):
     # language. Such a host sends this page at the folder's address: the address then takes the
     # page's name without loading again, as a visit by its link has it, so that a reload and a
     # shared link keep its language on any host.
+    # A page that stays also watches for its first frame drawn with the whole document in it,
+    # which only a script that runs before that frame can see: the rules start once it is drawn
+    # (board.js), and a script that runs after it need not wait a frame more.
     # The script carries no comments of its own: every page inlines it.
     return ('"use strict";\n'
             "(() => {\n"
@@ -136,10 +139,18 @@ def choice_script(own, choice_table):
             '    const wanted = (asked === null ? "" : serving(asked))\n'
             '        || (asked === null && Own !== "en" ? Own : "") || browser() || "en";\n'
             "    const named = (language) => `${language === \"en\" ? \"index.html\" : `index.${language}.html`}?lang=${language}${location.hash}`;\n"
-            "    if (wanted !== Own)\n"
+            "    if (wanted !== Own) {\n"
             "        location.replace(named(wanted));\n"
-            "    else if (Own !== \"en\" && asked === null)\n"
+            "        return;\n"
+            "    }\n"
+            "    if (Own !== \"en\" && asked === null)\n"
             "        history.replaceState(history.state, \"\", named(Own));\n"
+            "    window.boardDrawn = new Promise((drawn) => requestAnimationFrame(function frame() {\n"
+            "        if (document.readyState === \"loading\")\n"
+            "            requestAnimationFrame(frame);\n"
+            "        else\n"
+            "            setTimeout(drawn);\n"
+            "    }));\n"
             "})();\n")
 
 

@@ -26,6 +26,11 @@ EMSCRIPTEN_KEEPALIVE void startGame()
     game();
 }
 
+EMSCRIPTEN_KEEPALIVE void describeBoard()
+{
+    game().describeBoard();
+}
+
 EMSCRIPTEN_KEEPALIVE void boardPress(int button)
 {
     game().boardPress(button);

@@ -46,6 +46,10 @@ bool readNumber(std::string_view text, int &number)
 PageGame::PageGame()
 {
     rules.start();
+}
+
+void PageGame::describeBoard()
+{
     for (int button = 1; button <= BookTable::ButtonCount; ++button)
         board.describeBoardButton(button);
 }

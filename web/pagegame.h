@@ -10,8 +10,12 @@
 
 class PageGame {
 public:
-    // The page shows the starting board; the rules start, and every button is described.
+    // The page shows the starting board; the rules start.
     PageGame();
+    // Describes every button as it shows now. The page asks for it once the rules take presses, in
+    // a task of its own: the first press need not wait for 66 descriptions, and a button that a
+    // press has changed since is described already.
+    void describeBoard();
 
     void boardPress(int button);
     void hintPress();

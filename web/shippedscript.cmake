@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A script as the browser takes it: its licence line first, then the code without its whole-line
-# comments and blank lines, which a first visit would otherwise pay for (a third of the page's
-# scripts, gzipped). The sources keep them; a comment after code on its line stays.
+# comments, blank lines and indentation, which a first visit would otherwise pay for (a third of
+# the page's scripts, gzipped, and a twentieth more). The sources keep them; a comment after code
+# on its line stays. No script of the page's breaks a string or a template across lines.
 function(shipped_script result text)
     string(REGEX REPLACE "^[ \t]*//[^\n]*" "" text "${text}")
     string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "${text}")
+    string(REGEX REPLACE "\n[ \t]+" "\n" text "${text}")
     string(REGEX REPLACE "\n([ \t]*\n)+" "\n" text "${text}")
     string(REGEX REPLACE "^\n+" "" text "${text}")
     set(${result} "// SPDX-License-Identifier: GPL-3.0-or-later\n${text}" PARENT_SCOPE)

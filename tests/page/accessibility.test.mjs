@@ -40,8 +40,10 @@ function expectedButtons(board) {
 
 async function checkTree(page, board, when) {
     // A focused button whose book changed gave its place to a new one; the old one, off the board
-    // and out of the tab order, leaves the page half a second later.
-    await page.waitForFunction(() => document.querySelectorAll('#Board > button:not([id])').length === 0,
+    // and out of the tab order, leaves the page half a second later. The descriptions of the
+    // start come in a task after the rules take presses.
+    await page.waitForFunction(() => document.querySelectorAll('#Board > button:not([id])').length === 0
+        && [...document.querySelectorAll('#Board > button')].every((button) => button.hasAttribute('aria-describedby')),
         null, { timeout: 5000 });
     const { buttons, live } = await axButtons(page);
     assert.equal(buttons.length, 68, `${when}: ${buttons.length} buttons in the accessibility tree, expected 68`);

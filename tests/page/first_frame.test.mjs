@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rules start only once the board has been drawn, so that they never hold back its first
+// frame: after a frame with the whole document in it has been painted, whether the page arrives
+// whole or in two parts with a pause between, its first frame then holding half a board. The
+// buttons' descriptions, which the rules write after they take presses, follow.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { readFileSync } from 'node:fs';
+import { extname, join, normalize } from 'node:path';
+import { launchChromium, siteFolder, openPage, BoardIds } from './harness.mjs';
+
+// Where the page is cut, and how long its second part comes after the first.
+const CutBefore = '<button id="AFButton34"';
+const PauseMs = 400;
+// Each visit of a page in parts: a start that did not wait would come before the whole
+// document's frame in most of them.
+const Visits = 3;
+
+const Types = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.svg': 'image/svg+xml', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+};
+
+// The site, each page of it whole or cut in two.
+function startSplitServer(root) {
+    const server = createServer((request, response) => {
+        const address = new URL(request.url, 'http://localhost');
+        const name = address.pathname === '/' ? 'index.html' : decodeURIComponent(address.pathname.slice(1));
+        const file = normalize(join(root, name));
+        let body;
+        try {
+            if (!file.startsWith(root))
+                throw new Error('outside the site');
+            body = readFileSync(file);
+        } catch {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { 'Content-Type': Types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+        const text = body.toString('utf8');
+        const cut = text.indexOf(CutBefore);
+        if (extname(file) !== '.html' || address.searchParams.get('parts') !== '2' || cut < 0) {
+            response.end(body);
+            return;
+        }
+        response.write(text.slice(0, cut));
+        setTimeout(() => response.end(text.slice(cut)), PauseMs);
+    });
+    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Before the page's own code: every frame until one has the whole document in it, each noted as
+// painted by a task after it, and whether such a frame was painted when the board took presses.
+function watchFrames() {
+    const seen = { frames: [], ready: null, drawnBefore: null };
+    Object.defineProperty(window, 'firstFrames', { value: seen });
+    requestAnimationFrame(function frame() {
+        const entry = { whole: document.readyState !== 'loading', painted: false };
+        seen.frames.push(entry);
+        setTimeout(() => { entry.painted = true; });
+        if (!entry.whole)
+            requestAnimationFrame(frame);
+    });
+    new MutationObserver(() => {
+        if (seen.ready === null && document.querySelector('#BoardForm[data-ready]')) {
+            seen.ready = performance.now();
+            seen.drawnBefore = seen.frames.some((entry) => entry.whole && entry.painted);
+        }
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-ready'] });
+}
+
+let browser;
+let server;
+before(async () => {
+    browser = await launchChromium();
+    server = await startSplitServer(siteFolder());
+});
+after(async () => {
+    await browser?.close();
+    server?.close();
+});
+
+const Arrivals = [
+    { name: 'whole', query: '', visits: 1 },
+    { name: 'in two parts', query: '?parts=2', visits: Visits },
+];
+
+for (const arrival of Arrivals) {
+    test(`a page that arrives ${arrival.name} takes presses only once a frame with the whole board is drawn, and describes every button`, async () => {
+        for (let visit = 1; visit <= arrival.visits; ++visit) {
+            const { page, close } = await openPage(browser);
+            try {
+                await page.addInitScript(watchFrames);
+                await page.goto(`http://127.0.0.1:${server.address().port}/${arrival.query}`);
+                await page.waitForSelector('#BoardForm[data-ready]', { timeout: 10000 });
+                const seen = await page.evaluate(() => window.firstFrames);
+                const when = `visit ${visit}, frames ${JSON.stringify(seen.frames)}`;
+                if (arrival.query)
+                    assert.ok(!seen.frames[0].whole, `${when}: the first frame came with the whole page, which this case needs cut`);
+                assert.equal(seen.drawnBefore, true, `${when}: the board took presses before a frame of the whole board was painted`);
+                await page.waitForFunction((ids) => ids.every((id) => {
+                    const about = document.getElementById(document.getElementById(id).getAttribute('aria-describedby'));
+                    return about && about.textContent.includes(', ');
+                }), BoardIds, { timeout: 2000 });
+                if (visit === arrival.visits)
+                    console.log(`arriving ${arrival.name}: ${seen.frames.length - 1} frame(s) of part of the page before the whole board's, the rules at ${seen.ready.toFixed(1)} ms, every button described`);
+            } finally {
+                await close();
+            }
+        }
+    });
+}
