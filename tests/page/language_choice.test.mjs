@@ -157,21 +157,23 @@ test('the list of languages: reached by keyboard, named and described, and a cho
 const Scale = 4;
 
 // The board buttons whose caption's ink lies outside the button's inside, on its border or past
-// it, in screenshots of the board with the borders and fills taken away, a quarter of the captions
-// at a time, none beside another (every other row and column): each button's surroundings, two
-// board pixels out, then hold no ink but its own.
+// it, or under the next row's border, which covers the button's last two pixels, in screenshots of
+// the board with the borders and fills taken away, a quarter of the captions at a time, none
+// beside another (every other row and column): each button's surroundings, two board pixels out,
+// then hold no ink but its own.
 async function inkOutside(page) {
     const boxes = await page.evaluate(() => Array.from({ length: 66 }, (_, index) => {
         const box = document.getElementById(`AFButton${index + 1}`).getBoundingClientRect();
         return { left: box.left, top: box.top, width: box.width, height: box.height, unit: box.width / 25 };
     }));
-    // Through the buttons' own style, which the page's policy allows, as the rules' fills are.
+    // Through the buttons' own style, which the page's policy allows, as the rules' fills are. No
+    // fill either: a later button's would hide the ink that runs under it.
     const [captions, styles] = await page.evaluate(() => {
         const buttons = Array.from({ length: 66 }, (_, index) => document.getElementById(`AFButton${index + 1}`));
         const kept = buttons.map((button) => button.style.cssText);
         for (const button of buttons) {
             button.style.setProperty('border-color', 'transparent', 'important');
-            button.style.setProperty('background', '#fff', 'important');
+            button.style.setProperty('background', 'transparent', 'important');
         }
         return [buttons.map((button) => button.textContent), kept];
     });
@@ -192,7 +194,10 @@ async function inkOutside(page) {
             const pixel = box.unit * Scale;
             const [left, top] = [box.left * Scale, box.top * Scale];
             const [right, bottom] = [left + box.width * Scale, top + box.height * Scale];
-            const inside = (x, y) => x >= left + pixel && x < right - pixel && y >= top + pixel && y < bottom - pixel;
+            // The next row lies on top of this one; the last row has none below it.
+            const below = boxes[index + 6];
+            const shownTo = below ? below.top * Scale : bottom - pixel;
+            const inside = (x, y) => x >= left + pixel && x < right - pixel && y >= top + pixel && y < shownTo;
             for (let y = Math.max(0, Math.floor(top - 2 * pixel)); y < Math.min(shot.height, bottom + 2 * pixel); ++y) {
                 for (let x = Math.max(0, Math.floor(left - 2 * pixel)); x < Math.min(shot.width, right + 2 * pixel); ++x) {
                     if (!inside(x + 0.5, y + 0.5) && ink(x, y)) {
