@@ -40,10 +40,10 @@ class CaptionBand:
     """Where a board button's caption stands, in board pixels from the button's top, as the page's
     style sheet lays it out: a 10-pixel line centred in the 9 pixels between the top border and
     the 3 pixels of padding below. A caption whose ink would reach the top border (a capital's
-    accent, "Éx") moves down a pixel at a time (a class d1 to d3, each a pixel of padding above,
-    which moves the line as much: it is taller than its place, and so not centred in it) until it
-    clears it by a quarter pixel, as long as its lowest ink stays above the next
-    row's border, which covers the button's last two pixels."""
+    accent, "Éx") moves down a pixel at a time (a class d1 to d3, each a pixel of padding above:
+    browsers move a line taller than its place by all of the padding, not by half) until it
+    clears it by a quarter pixel, as long as its lowest ink stays above the next row's border,
+    which covers the button's last two pixels."""
 
     LINE_TOP = 0.5
     LINE_HEIGHT = 10
