@@ -61,6 +61,10 @@ const Choices = [
     { languages: ['en-US'], address: '?lang=zh-Hant', opens: 'zh-Hant' },
     { languages: ['de-DE'], address: '?lang=xx', opens: 'de' },
     { languages: ['nl-NL'], address: '?lang=xx', opens: 'en' },
+    // A tag written as a system's locale is read as the rules read one.
+    { languages: ['en-US'], address: '?lang=zh_TW.UTF-8', opens: 'zh-Hant' },
+    { languages: ['en-US'], address: '?lang=zh_HK@stroke', opens: 'zh-Hant' },
+    { languages: ['en-US'], address: '?lang=ZH_mo', opens: 'zh-Hant' },
     { languages: ['nl', 'de'], address: '', opens: 'de' },
     { languages: ['es-MX'], address: '', opens: 'es' },
     { languages: ['pt-PT'], address: '', opens: 'pt-BR' },
