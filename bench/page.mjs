@@ -18,8 +18,13 @@
 //    alike (its script and its precache), each body gzipped at level 9 as a static host would
 //    serve it, or as it is where that is smaller (a woff2 font or a PNG does not shrink). HTTP
 //    cache hits and answers from the service worker's cache cost nothing and are not counted;
-//  - first contentful paint (the 'paint' entry: when the frame was shown, and its paintTime,
-//    when it was drawn). Playwright turns Chromium's paint holding off, for both pages alike;
+//  - first contentful paint: when its frame was shown, from Chromium's trace of the start-up
+//    (its firstContentfulPaint mark against the document's navigationStart, in microseconds, as
+//    Lighthouse reads it), and as the page's 'paint' entry gives it, which Chromium rounds to
+//    4 ms steps in a page that is not cross-origin isolated; with the entry's paintTime, when the
+//    frame was drawn. The trace records two light categories only, from the navigation until
+//    start-up is over, not during the game. Playwright turns Chromium's paint holding off, for
+//    both pages alike;
 //  - when the board is on screen (the first frame
 //    after all 66 board buttons have a caption, or the first contentful paint if they had one
 //    before it); when the board's captions are shown in their web font (the same, after the
@@ -66,6 +71,8 @@ const PAINT_GOAL = 1.1;
 const READY_GOAL = 1.25;
 const WASM_GOAL = 2048 * 1024;
 const QUIET_MS = 500;
+// What the start-up's trace records: the navigation's start, and its paints' marks.
+const TRACE_CATEGORIES = ['loading', 'blink.user_timing'];
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -330,6 +337,16 @@ async function heapBytes(cdp) {
     return (await cdp.send('Runtime.getHeapUsage')).usedSize;
 }
 
+// The first contentful paint from a start-up's trace: its mark against the start of the
+// navigation that made its document (the last one, where a page's script went on to another page).
+function tracedFirstPaint(buffer) {
+    const events = JSON.parse(buffer.toString()).traceEvents || [];
+    const paint = events.find(event => event.name === 'firstContentfulPaint');
+    const start = paint && events.find(event => event.name === 'navigationStart'
+        && event.args?.data?.navigationId === paint.args?.data?.navigationId);
+    return start ? (paint.ts - start.ts) / 1000 : null;
+}
+
 async function visit(browser, target, settings) {
     const context = await browser.newContext({ viewport: settings.viewport, deviceScaleFactor: 1,
         locale: settings.language === 'en' ? 'en-US' : settings.language });
@@ -354,9 +371,13 @@ async function visit(browser, target, settings) {
 
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
+    await browser.startTracing(page, { categories: TRACE_CATEGORIES });
     await page.goto(target.url, { waitUntil: 'load' });
     await page.waitForFunction(() => window.__pageBench.startComplete(), null, { timeout: 20000 }).catch(() =>
         fail(`${target.name}: start-up did not complete within 20 s (no first paint, no board or never ready)`));
+    const tracedPaint = tracedFirstPaint(await browser.stopTracing());
+    if (tracedPaint === null)
+        fail(`${target.name}: Chromium's trace of the start-up has no first contentful paint`);
     // The service worker's first visit is over once it is active: its precache is fetched by then.
     await page.evaluate(async () => {
         if ((await navigator.serviceWorker.getRegistrations()).length > 0)
@@ -368,7 +389,7 @@ async function visit(browser, target, settings) {
         fail(`${target.name}: requests failed on the first visit: ${failed.join(', ')}`);
     counting = false;
     const fetched = (await Promise.all(costs)).filter(cost => cost);
-    const start = await page.evaluate(() => window.__pageBench.startFigures());
+    const start = { ...await page.evaluate(() => window.__pageBench.startFigures()), tracedPaint };
     // When each of the page's own files had arrived, to tell what the first paint waited for.
     const arrivals = new Map(await page.evaluate(() => performance.getEntriesByType('navigation')
         .concat(performance.getEntriesByType('resource'))
@@ -422,16 +443,21 @@ const median = values => {
 function summary(visit) {
     const network = visit.fetched.filter(cost => cost.network);
     const latencies = visit.presses.map(press => press.latency);
+    // A figure that is the first contentful paint's, its frame being that paint's, is the
+    // trace's time of it, not the entry's rounded one.
+    const start = visit.start;
+    const exact = time => (time === start.fcp ? start.tracedPaint : time);
     return {
         gzip: network.reduce((sum, cost) => sum + cost.gzip, 0),
         raw: network.reduce((sum, cost) => sum + cost.raw, 0),
         requests: network.length,
         distinct: [...new Map(network.map(cost => [cost.path, cost.gzip])).values()].reduce((sum, gzip) => sum + gzip, 0),
-        fcp: visit.start.fcp,
-        fcpRendered: visit.start.fcpRendered,
-        boardPaint: visit.start.boardPaint,
-        fontPaint: typeof visit.start.fontPaint === 'number' ? visit.start.fontPaint : null,
-        ready: visit.start.ready,
+        fcp: start.tracedPaint,
+        fcpEntry: start.fcp,
+        fcpRendered: start.fcpRendered,
+        boardPaint: exact(start.boardPaint),
+        fontPaint: typeof start.fontPaint === 'number' ? exact(start.fontPaint) : null,
+        ready: exact(start.ready),
         latencies,
         nextFrame: visit.presses.filter(press => press.nextFrame).length,
         pressCount: visit.presses.length,
@@ -463,6 +489,9 @@ function report(results, settings, last) {
     const [fcp, fcpBare] = figure(run => run.fcp);
     add('first contentful paint (ms)', [fcp, fcpBare], `≤ ${PAINT_GOAL} × bare`,
         fcp <= PAINT_GOAL * fcpBare ? 'yes' : `no: ${(fcp - PAINT_GOAL * fcpBare).toFixed(1)} ms over`);
+    const mean = values => values.reduce((sum, value) => sum + value, 0) / values.length;
+    add('…its mean (ms)', [mean(results.page.map(run => run.fcp)), mean(results.bare.map(run => run.fcp))]);
+    add('…as the page\'s entry gives it, in 4 ms steps (ms)', figure(run => run.fcpEntry));
     add('…its frame drawn (ms)', figure(run => run.fcpRendered));
     add('board painted (ms)', figure(run => run.boardPaint));
     const fontBare = last.bare.start.fontPaint === 'system' ? 'system font' : null;
