@@ -3,6 +3,7 @@
 //
 // Usage: node bench/page.mjs --site DIR --bare DIR [--runs N] [--viewport WxH] [--headed]
 //        [--chromium PATH] [--serve web/serve.py] [--language TAG --tables booktables.json] [--path P] [--negotiated]
+//        [--against DIR]
 // --language visits the page as a browser set to that language does (its locale: navigator.languages
 // and Accept-Language), from the site's own address, which opens that language's page; the game's
 // presses are then that language's, from the rules' build's tables (rules/booktables.json).
@@ -10,6 +11,9 @@
 // page's list of languages or a shared link does) rather than at the site's own.
 // --negotiated serves the site's own address as a host that chooses the page by the browser's
 // Accept-Language does (docs/hosting.md): with the page of --language.
+// --against DIR measures another build of the site as well (an earlier commit's build-web/site),
+// in the same run and the same way as the page, alternating with it and the bare page: figures
+// of two runs differ by more than a small change makes.
 //
 // Each page is served by web/serve.py from its own folder on 127.0.0.1. After one warm-up visit
 // of each, the page and the bare page are visited alternately, RUNS times each, every visit in a
@@ -95,6 +99,7 @@ function options() {
             path: { type: 'string', default: '' },
             negotiated: { type: 'boolean', default: false },
             tables: { type: 'string', default: path.join(here, '..', 'build-web', 'rules', 'booktables.json') },
+            against: { type: 'string', default: '' },
         },
     });
     if (!values.site)
@@ -469,53 +474,54 @@ function summary(visit) {
 }
 
 function report(results, settings, last) {
-    const figure = pick => [median(results.page.map(pick)), median(results.bare.map(pick))];
+    // The page, the bare page, and the other build of the site that --against names, if any.
+    const names = ['page', 'bare', ...(results.against ? ['against'] : [])];
+    const each = value => names.map(value);
+    const figure = pick => each(name => median(results[name].map(pick)));
     const pooled = name => results[name].flatMap(visit => visit.latencies);
     const kib = bytes => bytes / 1024;
     const rows = [];
     const fmt = (value, digits = 1) => (value === null || value === undefined ? '–' : value.toFixed(digits));
-    const add = (label, [page, bare], goal = '', met = '', digits = 1) => {
-        const ratio = typeof page === 'number' && typeof bare === 'number' && bare > 0 ? (page / bare).toFixed(2) : '–';
-        rows.push(`| ${label} | ${typeof page === 'string' ? page : fmt(page, digits)} | `
-            + `${typeof bare === 'string' ? bare : fmt(bare, digits)} | ${ratio} | ${goal} | ${met} |`);
+    const cell = (value, digits) => (typeof value === 'string' ? value : fmt(value, digits));
+    const ratio = (a, b) => (typeof a === 'number' && typeof b === 'number' && b > 0 ? (a / b).toFixed(2) : '–');
+    const add = (label, [page, bare, against], goal = '', met = '', digits = 1) => {
+        const other = results.against ? ` ${cell(against, digits)} | ${ratio(page, against)} |` : '';
+        rows.push(`| ${label} | ${cell(page, digits)} | ${cell(bare, digits)} | ${ratio(page, bare)} | ${goal} | ${met} |${other}`);
     };
 
-    const [gzip, gzipBare] = figure(run => kib(run.gzip));
-    add('first visit, gzipped (KiB)', [gzip, gzipBare], `≤ ${BYTES_GOAL / 1024} KiB`,
+    const [gzip] = figure(run => kib(run.gzip));
+    add('first visit, gzipped (KiB)', figure(run => kib(run.gzip)), `≤ ${BYTES_GOAL / 1024} KiB`,
         gzip * 1024 <= BYTES_GOAL ? 'yes' : `no: ${(gzip - BYTES_GOAL / 1024).toFixed(1)} KiB over`);
     add('…its distinct files, gzipped (KiB)', figure(run => kib(run.distinct)));
     add('first visit, as served (KiB)', figure(run => kib(run.raw)));
     add('responses on first visit', figure(run => run.requests), '', '', 0);
     const [fcp, fcpBare] = figure(run => run.fcp);
-    add('first contentful paint (ms)', [fcp, fcpBare], `≤ ${PAINT_GOAL} × bare`,
-        fcp <= PAINT_GOAL * fcpBare ? 'yes' : `no: ${(fcp - PAINT_GOAL * fcpBare).toFixed(1)} ms over`);
+    add('first contentful paint (ms)', figure(run => run.fcp), `≤ ${PAINT_GOAL} × bare`,
+        fcp <= PAINT_GOAL * fcpBare ? 'yes' : `no: ${(fcp - PAINT_GOAL * fcpBare).toFixed(2)} ms over`);
     const mean = values => values.reduce((sum, value) => sum + value, 0) / values.length;
-    add('…its mean (ms)', [mean(results.page.map(run => run.fcp)), mean(results.bare.map(run => run.fcp))]);
+    add('…its mean (ms)', each(name => mean(results[name].map(run => run.fcp))));
     add('…as the page\'s entry gives it, in 4 ms steps (ms)', figure(run => run.fcpEntry));
     add('…its frame drawn (ms)', figure(run => run.fcpRendered));
     add('board painted (ms)', figure(run => run.boardPaint));
-    const fontBare = last.bare.start.fontPaint === 'system' ? 'system font' : null;
-    add('board in its web font (ms)', [figure(run => run.fontPaint)[0], fontBare]);
+    add('board in its web font (ms)', each(name => (last[name].start.fontPaint === 'system' ? 'system font'
+        : median(results[name].map(run => run.fontPaint)))));
     const [ready, readyBare] = figure(run => run.ready);
-    add('first press handled (ms)', [ready, readyBare], `≤ ${READY_GOAL} × bare`,
+    add('first press handled (ms)', figure(run => run.ready), `≤ ${READY_GOAL} × bare`,
         ready <= READY_GOAL * readyBare ? 'yes' : `no: ${(ready - READY_GOAL * readyBare).toFixed(1)} ms over`);
-    add('press to next frame, median (ms)', [median(pooled('page')), median(pooled('bare'))]);
-    const worst = name => Math.max(...pooled(name).map(value => value ?? Infinity));
-    add('press to next frame, max (ms)', [worst('page'), worst('bare')]);
+    add('press to next frame, median (ms)', each(name => median(pooled(name))));
+    add('press to next frame, max (ms)', each(name => Math.max(...pooled(name).map(value => value ?? Infinity))));
     const inNextFrame = name => results[name].reduce((sum, run) => sum + run.nextFrame, 0);
     const pressTotal = name => results[name].reduce((sum, run) => sum + run.pressCount, 0);
-    add('presses painted in the next frame', [`${inNextFrame('page')} of ${pressTotal('page')}`,
-        `${inNextFrame('bare')} of ${pressTotal('bare')}`], 'every press',
-    inNextFrame('page') === pressTotal('page') ? 'yes' : 'no');
-    const eventMax = name => {
+    add('presses painted in the next frame', each(name => `${inNextFrame(name)} of ${pressTotal(name)}`), 'every press',
+        inNextFrame('page') === pressTotal('page') ? 'yes' : 'no');
+    add('Event Timing, longest (ms)', each(name => {
         const value = Math.max(...results[name].map(run => run.eventMax));
         return value > 0 ? value : '< 16';
-    };
-    add('Event Timing, longest (ms)', [eventMax('page'), eventMax('bare')], '', '', 0);
+    }), '', '', 0);
     add('JS heap at start (KiB)', figure(run => kib(run.startHeap)));
     add('JS heap after the game (KiB)', figure(run => kib(run.gameHeap)));
-    const [wasm, wasmBare] = figure(run => kib(run.wasm));
-    add('WebAssembly memory (KiB)', [wasm, wasmBare], `≤ ${WASM_GOAL / 1024} KiB`,
+    const [wasm] = figure(run => kib(run.wasm));
+    add('WebAssembly memory (KiB)', figure(run => kib(run.wasm)), `≤ ${WASM_GOAL / 1024} KiB`,
         wasm * 1024 <= WASM_GOAL ? 'yes' : `no: ${(wasm - WASM_GOAL / 1024).toFixed(0)} KiB over`, 0);
 
     const size = visit => visit.start.buttonSize.map(side => side.toFixed(2)).join('×');
@@ -525,8 +531,9 @@ function report(results, settings, last) {
         + ` a board button ${size(last.page)} CSS px, the bare button ${size(last.bare)};`
         + ` frame interval ${last.page.frameInterval.toFixed(1)} ms; the board's font "${last.page.start.family}";`
         + ` press latencies pooled over all ${pressTotal('page')} presses.\n`);
-    console.log('| figure | page | bare | page / bare | goal | met |');
-    console.log('|---|---:|---:|---:|---|---|');
+    const against = results.against ? ` ${settings.against} | page / it |` : '';
+    console.log(`| figure | page | bare | page / bare | goal | met |${against}`);
+    console.log(`|---|---:|---:|---:|---|---|${results.against ? '---:|---:|' : ''}`);
     for (const row of rows)
         console.log(row);
 
@@ -544,7 +551,8 @@ function report(results, settings, last) {
 async function main() {
     const settings = options();
     const chosen = settings.negotiated && settings.language !== 'en' ? ['--folder-page', `index.${settings.language}.html`] : [];
-    const [siteUrl, bareUrl] = await Promise.all([serve(settings.serve, settings.site, chosen), serve(settings.serve, settings.bare)])
+    const [siteUrl, bareUrl, againstUrl] = await Promise.all([serve(settings.serve, settings.site, chosen),
+        serve(settings.serve, settings.bare), settings.against ? serve(settings.serve, settings.against, chosen) : null])
         .catch(error => fail(error.message));
     const board = Array.from({ length: 66 }, (_, i) => `AFButton${i + 1}`);
     let sources = SOURCE_BUTTONS;
@@ -560,6 +568,10 @@ async function main() {
         bare: { name: 'bare page', url: bareUrl, root: settings.bare, board: ['BareButton'], ready: null, score: null,
             presses: sources.map(() => 'BareButton'), changeOn: null },
     };
+    if (againstUrl)
+        targets.against = { ...targets.page, name: `the site in ${settings.against}`, url: new URL(settings.path, againstUrl).href,
+            root: settings.against };
+    const names = Object.keys(targets);
     const browser = await chromium.launch({ executablePath: settings.chromium, headless: !settings.headed,
         args: ChromiumFlags });
     settings.version = browser.version();
@@ -570,10 +582,12 @@ async function main() {
         targets.bare.changeOn = causes.sort((a, b) => causes.filter(c => c === b).length
             - causes.filter(c => c === a).length)[0] || 'click';
         await visit(browser, targets.bare, settings);
-        const results = { page: [], bare: [] };
+        if (targets.against)
+            await visit(browser, targets.against, settings);
+        const results = Object.fromEntries(names.map(name => [name, []]));
         const last = {};
         for (let run = 1; run <= settings.runs; run++) {
-            for (const name of ['page', 'bare']) {
+            for (const name of names) {
                 last[name] = await visit(browser, targets[name], settings);
                 results[name].push(summary(last[name]));
             }
