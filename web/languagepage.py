@@ -120,9 +120,6 @@ def choice_script(own, choice_table):
     # language. Such a host sends this page at the folder's address: the address then takes the
     # page's name without loading again, as a visit by its link has it, so that a reload and a
     # shared link keep its language on any host.
-    # A page that stays also watches for its first frame drawn with the whole document in it,
-    # which only a script that runs before that frame can see: the rules start once it is drawn
-    # (board.js), and a script that runs after it need not wait a frame more.
     # It runs before the board's first frame can be drawn, so it takes no regular expression to
     # compile and reads no address that has no query: together a third of its time.
     # The script carries no comments of its own: every page inlines it.
@@ -154,12 +151,7 @@ def choice_script(own, choice_table):
             "    }\n"
             "    if (Own !== \"en\" && asked === null)\n"
             "        history.replaceState(history.state, \"\", named(Own));\n"
-            "    window.boardDrawn = new Promise((drawn) => requestAnimationFrame(function frame() {\n"
-            "        if (document.readyState === \"loading\")\n"
-            "            requestAnimationFrame(frame);\n"
-            "        else\n"
-            "            setTimeout(drawn);\n"
-            "    }));\n"
+
             "})();\n")
 
 
