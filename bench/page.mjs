@@ -489,14 +489,16 @@ function report(results, settings, last) {
         rows.push(`| ${label} | ${cell(page, digits)} | ${cell(bare, digits)} | ${ratio(page, bare)} | ${goal} | ${met} |${other}`);
     };
 
-    const [gzip] = figure(run => kib(run.gzip));
-    add('first visit, gzipped (KiB)', figure(run => kib(run.gzip)), `≤ ${BYTES_GOAL / 1024} KiB`,
+    const gzipped = figure(run => kib(run.gzip));
+    const [gzip] = gzipped;
+    add('first visit, gzipped (KiB)', gzipped, `≤ ${BYTES_GOAL / 1024} KiB`,
         gzip * 1024 <= BYTES_GOAL ? 'yes' : `no: ${(gzip - BYTES_GOAL / 1024).toFixed(1)} KiB over`);
     add('…its distinct files, gzipped (KiB)', figure(run => kib(run.distinct)));
     add('first visit, as served (KiB)', figure(run => kib(run.raw)));
     add('responses on first visit', figure(run => run.requests), '', '', 0);
-    const [fcp, fcpBare] = figure(run => run.fcp);
-    add('first contentful paint (ms)', figure(run => run.fcp), `≤ ${PAINT_GOAL} × bare`,
+    const paints = figure(run => run.fcp);
+    const [fcp, fcpBare] = paints;
+    add('first contentful paint (ms)', paints, `≤ ${PAINT_GOAL} × bare`,
         fcp <= PAINT_GOAL * fcpBare ? 'yes' : `no: ${(fcp - PAINT_GOAL * fcpBare).toFixed(2)} ms over`);
     const mean = values => values.reduce((sum, value) => sum + value, 0) / values.length;
     add('…its mean (ms)', each(name => mean(results[name].map(run => run.fcp))));
@@ -505,8 +507,9 @@ function report(results, settings, last) {
     add('board painted (ms)', figure(run => run.boardPaint));
     add('board in its web font (ms)', each(name => (last[name].start.fontPaint === 'system' ? 'system font'
         : median(results[name].map(run => run.fontPaint)))));
-    const [ready, readyBare] = figure(run => run.ready);
-    add('first press handled (ms)', figure(run => run.ready), `≤ ${READY_GOAL} × bare`,
+    const readies = figure(run => run.ready);
+    const [ready, readyBare] = readies;
+    add('first press handled (ms)', readies, `≤ ${READY_GOAL} × bare`,
         ready <= READY_GOAL * readyBare ? 'yes' : `no: ${(ready - READY_GOAL * readyBare).toFixed(1)} ms over`);
     add('press to next frame, median (ms)', each(name => median(pooled(name))));
     add('press to next frame, max (ms)', each(name => Math.max(...pooled(name).map(value => value ?? Infinity))));
@@ -520,8 +523,9 @@ function report(results, settings, last) {
     }), '', '', 0);
     add('JS heap at start (KiB)', figure(run => kib(run.startHeap)));
     add('JS heap after the game (KiB)', figure(run => kib(run.gameHeap)));
-    const [wasm] = figure(run => kib(run.wasm));
-    add('WebAssembly memory (KiB)', figure(run => kib(run.wasm)), `≤ ${WASM_GOAL / 1024} KiB`,
+    const memories = figure(run => kib(run.wasm));
+    const [wasm] = memories;
+    add('WebAssembly memory (KiB)', memories, `≤ ${WASM_GOAL / 1024} KiB`,
         wasm * 1024 <= WASM_GOAL ? 'yes' : `no: ${(wasm - WASM_GOAL / 1024).toFixed(0)} KiB over`, 0);
 
     const size = visit => visit.start.buttonSize.map(side => side.toFixed(2)).join('×');

@@ -151,7 +151,6 @@ def choice_script(own, choice_table):
             "    }\n"
             "    if (Own !== \"en\" && asked === null)\n"
             "        history.replaceState(history.state, \"\", named(Own));\n"
-
             "})();\n")
 
 
