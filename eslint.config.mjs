@@ -23,6 +23,11 @@ export default [
         languageOptions: { sourceType: "script", globals: { ...globals.browser, createBookOrder: "readonly" } },
     },
     {
+        // The first-frame script, which the build writes into each page's head.
+        files: ["web/firstframe.js"],
+        languageOptions: { sourceType: "script", globals: globals.browser },
+    },
+    {
         // The page's screen operations, an emscripten library: its names are the glue's.
         files: ["web/domboard.js"],
         languageOptions: {

@@ -154,11 +154,11 @@
     const compiledRules = typeof WebAssembly === "object" ? compileRules() : null;
     // Told when the rules start, not as an unhandled rejection before then.
     compiledRules?.catch(() => undefined);
-    // Once the board is painted, the frame after this script has run: the whole document's, as
-    // this script runs once the page is parsed. Not the first frame of the whole document: that
-    // may come while the captions' face is still loading and show no caption, and the rules'
-    // start, with the instructions' layout, would then hold back the frame that shows them.
-    const painted = new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    // Once the board is painted: the first frame drawn with the whole document in it, which the
+    // page's first-frame script watches for (web/firstframe.js), captions and all, as the face
+    // is loaded before the body. That frame has often been drawn by the time this script runs.
+    // Without that script, the frame after this one has run.
+    const painted = window.boardDrawn || new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
 
     const instantiateRules = (imports, receive) => {
         let received = false;

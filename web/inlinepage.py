@@ -1,14 +1,12 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Writes the page with its style sheet, and the captions' font inside that, so that the first
-# frame waits for no request after the page's own: the board's text is drawn in its face as soon
-# as the page has arrived. The policy then allows that one sheet by its digest rather than any
-# inline style, and fonts only from the data it carries. The page's preload of the font takes the
-# same data: a font that the style finds still loading is laid out, in the first frame, in the
-# system's fallbacks, which Chromium asks the system for at a few milliseconds each, while a
-# preloaded one is decoded as the style first needs it.
+# Writes the page with its style sheet inside it, and the first-frame script with the captions'
+# font in it, so that the first frame waits for no request after the page's own: the board's text
+# is drawn in its face as soon as the page has arrived. The policy then allows that sheet and that
+# script by their digests rather than any inline style or script, and loads no font at all: the
+# script makes the face from the bytes it carries (web/firstframe.js says why).
 #
-# Usage: inlinepage.py PAGE STYLE FONT OUTPUT
+# Usage: inlinepage.py PAGE STYLE FONT FIRST_FRAME_SCRIPT OUTPUT
 
 import base64
 import hashlib
@@ -16,10 +14,10 @@ import re
 import sys
 
 STYLE_LINK = '<link rel="stylesheet" href="style.css">'
-FONT_URL = 'url("dejavusanscondensed.woff2")'
-FONT_PRELOAD = '<link rel="preload" href="dejavusanscondensed.woff2"'
+FIRST_FRAME_LINK = '<script src="firstframe.js"></script>'
+FONT_DATA = '"@CAPTION_FACE@"'
+SCRIPT_POLICY = "script-src 'self'"
 STYLE_POLICY = "style-src 'self'"
-FONT_POLICY = "font-src 'self'"
 
 
 def replace_once(text, old, new, where):
@@ -28,31 +26,40 @@ def replace_once(text, old, new, where):
     return text.replace(old, new)
 
 
+def digest(text):
+    """The policy's source for an element's text, exactly as it stands between its tags."""
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
+
+
 def main():
-    if len(sys.argv) != 5:
-        sys.exit("usage: inlinepage.py PAGE STYLE FONT OUTPUT")
-    page_path, style_path, font_path, output_path = sys.argv[1:]
+    if len(sys.argv) != 6:
+        sys.exit("usage: inlinepage.py PAGE STYLE FONT FIRST_FRAME_SCRIPT OUTPUT")
+    page_path, style_path, font_path, script_path, output_path = sys.argv[1:]
     with open(page_path, encoding="utf-8") as page_file:
         page = page_file.read()
     with open(style_path, encoding="utf-8") as style_file:
         style = style_file.read()
+    with open(script_path, encoding="utf-8") as script_file:
+        script = script_file.read()
     with open(font_path, "rb") as font_file:
         font = base64.b64encode(font_file.read()).decode("ascii")
 
-    # As the browser takes them: the sheet without its comments and blank lines, and the page
-    # without its comments but for its licence and its build's stamp; the sources keep them.
+    # As the browser takes them: the sheet without its comments and blank lines, the script
+    # without its whole-line comments, blank lines and indentation (as web/shippedscript.cmake
+    # ships the others; the page's licence line covers it), and the page without its comments but
+    # for its licence and its build's stamp; the sources keep them.
     style = "\n".join(line.rstrip() for line in re.sub(r"/\*.*?\*/", "", style, flags=re.S).split("\n") if line.strip())
+    script = "".join(line.strip() + "\n" for line in script.split("\n") if line.strip() and not line.strip().startswith("//"))
     page = re.sub(r"[ \t]*<!--(?!\s*(?:build |SPDX-License-Identifier)).*?-->\n?", "", page, flags=re.S)
-    style = replace_once(style, FONT_URL, f'url("data:font/woff2;base64,{font}")', style_path)
+    script = replace_once(script, FONT_DATA, f'"{font}"', script_path)
     if "</" in style:
         sys.exit(f"inlinepage.py: {style_path} holds '</', which would end its <style> element early")
-    # The digest is of the element's text exactly as it stands between its tags.
-    digest = base64.b64encode(hashlib.sha256(style.encode("utf-8")).digest()).decode("ascii")
+    if "</script" in script.lower() or "<!--" in script:
+        sys.exit(f"inlinepage.py: {script_path} holds '</script' or '<!--', which would change where its element ends")
     page = replace_once(page, STYLE_LINK, f"<style>{style}</style>", page_path)
-    # The same data again, which gzip sends as a reference to the first copy.
-    page = replace_once(page, FONT_PRELOAD, f'<link rel="preload" href="data:font/woff2;base64,{font}"', page_path)
-    page = replace_once(page, STYLE_POLICY, f"style-src 'sha256-{digest}'", page_path)
-    page = replace_once(page, FONT_POLICY, "font-src data:", page_path)
+    page = replace_once(page, FIRST_FRAME_LINK, f"<script>{script}</script>", page_path)
+    page = replace_once(page, SCRIPT_POLICY, f"{SCRIPT_POLICY} {digest(script)}", page_path)
+    page = replace_once(page, STYLE_POLICY, f"style-src {digest(style)}", page_path)
     with open(output_path, "w", encoding="utf-8") as output_file:
         output_file.write(page)
     return 0

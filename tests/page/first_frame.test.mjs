@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rules start only once the board has been drawn, so that they never hold back its first
-// frame: after a frame with the whole document in it has been painted, whether the page arrives
-// whole or in two parts with a pause between, its first frame then holding half a board. The
-// buttons' descriptions, which the rules write after they take presses, follow.
+// The board's first frame draws its captions in their face, which is loaded before any of the
+// board is parsed: no frame shows a board of invisible captions. The rules start only once the
+// board has been drawn, so that they never hold back its first frame: after a frame with the
+// whole document in it has been painted, whether the page arrives whole or in two parts with a
+// pause between, its first frame then holding half a board. The buttons' descriptions, which the
+// rules write after they take presses, follow.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
@@ -51,10 +53,31 @@ function startSplitServer(root) {
 }
 
 // Before the page's own code: every frame until one has the whole document in it, each noted as
-// painted by a task after it, and whether such a frame was painted when the board took presses.
+// painted by a task after it; whether the board's face had loaded when its first button was
+// parsed, before any frame could draw it; and whether a frame of the whole document was painted
+// when the board took presses.
 function watchFrames() {
-    const seen = { frames: [], ready: null, drawnBefore: null };
+    const seen = { frames: [], ready: null, drawnBefore: null, faceAtParse: null };
     Object.defineProperty(window, 'firstFrames', { value: seen });
+    // The family the board's style asks for first, read from the sheet, so that nothing here has
+    // the browser work out a style before its first frame does.
+    const boardFamily = () => {
+        for (const sheet of document.styleSheets) {
+            for (const rule of sheet.cssRules) {
+                if (rule.selectorText === '#BoardForm' && rule.style.fontFamily)
+                    return rule.style.fontFamily.split(',')[0].trim().replace(/["']/g, '');
+            }
+        }
+        return null;
+    };
+    new MutationObserver((changes, observer) => {
+        if (!document.getElementById('AFButton1'))
+            return;
+        observer.disconnect();
+        const family = boardFamily();
+        seen.faceAtParse = { family, loaded: [...document.fonts].some((face) =>
+            face.family.replace(/["']/g, '') === family && face.status === 'loaded') };
+    }).observe(document, { subtree: true, childList: true });
     requestAnimationFrame(function frame() {
         const entry = { whole: document.readyState !== 'loading', painted: false };
         seen.frames.push(entry);
@@ -87,7 +110,7 @@ const Arrivals = [
 ];
 
 for (const arrival of Arrivals) {
-    test(`a page that arrives ${arrival.name} takes presses only once a frame with the whole board is drawn, and describes every button`, async () => {
+    test(`a page that arrives ${arrival.name} draws its board's first frame in the captions' face, takes presses only once a frame with the whole board is drawn, and describes every button`, async () => {
         for (let visit = 1; visit <= arrival.visits; ++visit) {
             const { page, close } = await openPage(browser);
             try {
@@ -99,6 +122,9 @@ for (const arrival of Arrivals) {
                 if (arrival.query)
                     assert.ok(!seen.frames[0].whole, `${when}: the first frame came with the whole page, which this case needs cut`);
                 assert.equal(seen.drawnBefore, true, `${when}: the board took presses before a frame of the whole board was painted`);
+                assert.ok(seen.faceAtParse?.family, `${when}: no family found for the board in its style sheet`);
+                assert.ok(seen.faceAtParse.loaded, `${when}: the board was parsed before its face "${seen.faceAtParse.family}" `
+                    + 'had loaded, so that its first frame may draw the captions invisible');
                 await page.waitForFunction((ids) => ids.every((id) => {
                     const about = document.getElementById(document.getElementById(id).getAttribute('aria-describedby'));
                     return about && about.textContent.includes(', ');
