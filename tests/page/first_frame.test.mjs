@@ -104,9 +104,13 @@ after(async () => {
     server?.close();
 });
 
+// A browser older than Uint8Array.fromBase64 (Chromium 140, Firefox 133, Safari 18.2) makes the
+// face by atob().
+const WithoutFromBase64 = () => { delete Uint8Array.fromBase64; };
 const Arrivals = [
     { name: 'whole', query: '', visits: 1 },
     { name: 'in two parts', query: '?parts=2', visits: Visits },
+    { name: 'whole, in a browser without Uint8Array.fromBase64', query: '', visits: 1, browser: WithoutFromBase64 },
 ];
 
 for (const arrival of Arrivals) {
@@ -114,6 +118,8 @@ for (const arrival of Arrivals) {
         for (let visit = 1; visit <= arrival.visits; ++visit) {
             const { page, close } = await openPage(browser);
             try {
+                if (arrival.browser)
+                    await page.addInitScript(arrival.browser);
                 await page.addInitScript(watchFrames);
                 await page.goto(`http://127.0.0.1:${server.address().port}/${arrival.query}`);
                 await page.waitForSelector('#BoardForm[data-ready]', { timeout: 10000 });
