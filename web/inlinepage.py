@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the page with its style sheet inside it, and the first-frame script with the captions'
 # font in it, so that the first frame waits for no request after the page's own: the board's text
-# is drawn in its face as soon as the page has arrived. The policy then allows that sheet and that
-# script by their digests rather than any inline style or script, and loads no font at all: the
-# script makes the face from the bytes it carries (web/firstframe.js says why).
+# is drawn in its face as soon as the page has arrived. The policy then allows the page's inline
+# style and scripts, the language's choice among them, by their digests rather than any inline
+# style or script, and loads no font at all: the script makes the face from the bytes it carries
+# (web/firstframe.js says why).
 #
 # Usage: inlinepage.py PAGE STYLE FONT FIRST_FRAME_SCRIPT OUTPUT
+#   FIRST_FRAME_SCRIPT: web/firstframe.js as the browser takes it (web/shippedscript.cmake).
 
 import base64
 import hashlib
@@ -18,6 +20,8 @@ FIRST_FRAME_LINK = '<script src="firstframe.js"></script>'
 FONT_DATA = '"@CAPTION_FACE@"'
 SCRIPT_POLICY = "script-src 'self'"
 STYLE_POLICY = "style-src 'self'"
+# An inline script: one with no src, its text as it stands between its tags.
+INLINE_SCRIPT = re.compile(r"<script>(.*?)</script>", re.S)
 
 
 def replace_once(text, old, new, where):
@@ -44,12 +48,9 @@ def main():
     with open(font_path, "rb") as font_file:
         font = base64.b64encode(font_file.read()).decode("ascii")
 
-    # As the browser takes them: the sheet without its comments and blank lines, the script
-    # without its whole-line comments, blank lines and indentation (as web/shippedscript.cmake
-    # ships the others; the page's licence line covers it), and the page without its comments but
-    # for its licence and its build's stamp; the sources keep them.
+    # As the browser takes them: the sheet without its comments and blank lines, and the page
+    # without its comments but for its licence and its build's stamp; the sources keep them.
     style = "\n".join(line.rstrip() for line in re.sub(r"/\*.*?\*/", "", style, flags=re.S).split("\n") if line.strip())
-    script = "".join(line.strip() + "\n" for line in script.split("\n") if line.strip() and not line.strip().startswith("//"))
     page = re.sub(r"[ \t]*<!--(?!\s*(?:build |SPDX-License-Identifier)).*?-->\n?", "", page, flags=re.S)
     script = replace_once(script, FONT_DATA, f'"{font}"', script_path)
     if "</" in style:
@@ -58,7 +59,8 @@ def main():
         sys.exit(f"inlinepage.py: {script_path} holds '</script' or '<!--', which would change where its element ends")
     page = replace_once(page, STYLE_LINK, f"<style>{style}</style>", page_path)
     page = replace_once(page, FIRST_FRAME_LINK, f"<script>{script}</script>", page_path)
-    page = replace_once(page, SCRIPT_POLICY, f"{SCRIPT_POLICY} {digest(script)}", page_path)
+    scripts = " ".join(digest(text) for text in INLINE_SCRIPT.findall(page))
+    page = replace_once(page, SCRIPT_POLICY, f"{SCRIPT_POLICY} {scripts}", page_path)
     page = replace_once(page, STYLE_POLICY, f"style-src {digest(style)}", page_path)
     with open(output_path, "w", encoding="utf-8") as output_file:
         output_file.write(page)

@@ -11,8 +11,6 @@
 #   CHOICE: the languages' choice table that web/languagechoicewriter.cpp writes from the rules;
 #   FONT: the captions' face, DejaVuSansCondensed.ttf, whose glyphs' heights place the captions.
 
-import base64
-import hashlib
 import html
 import json
 import os
@@ -199,14 +197,12 @@ def main():
         languages.append(f'        <li><a href="{href}?lang={other}" hreflang="{other}" lang="{other}"'
                          f' aria-describedby="Languages-note"{current}>{html.escape(name)}</a></li>')
     script = choice_script(tag, choice_table)
-    digest = base64.b64encode(hashlib.sha256(script.encode("utf-8")).digest()).decode("ascii")
     places = {"first": table["names"][0], "last": table["names"][-1],
               "hint": words["HintCaption"], "reset": words["ResetCaption"]}
 
     values = {
         "Language": tag,
         "ChoiceScript": script,
-        "ChoiceScriptHash": f"'sha256-{digest}'",
         "Rules": rules_file(tag),
         "BoardButtons": "\n".join(buttons),
         "CaptionClasses": html.escape(json.dumps(moving, ensure_ascii=False, separators=(",", ":")), quote=True),

@@ -11,3 +11,11 @@ function(shipped_script result text)
     string(REGEX REPLACE "^\n+" "" text "${text}")
     set(${result} "// SPDX-License-Identifier: GPL-3.0-or-later\n${text}" PARENT_SCOPE)
 endfunction()
+
+# Run on its own (cmake -DSCRIPT=IN -DOUTPUT=OUT -P shippedscript.cmake), it writes SCRIPT as the
+# browser takes it.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    file(READ ${SCRIPT} script)
+    shipped_script(shipped "${script}")
+    file(WRITE ${OUTPUT} "${shipped}")
+endif()
