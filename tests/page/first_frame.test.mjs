@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The board's first frame draws its captions in their face, which is loaded before any of the
-// board is parsed: no frame shows a board of invisible captions. The rules start only once the
-// board has been drawn, so that they never hold back its first frame: after a frame with the
-// whole document in it has been painted, whether the page arrives whole or in two parts with a
-// pause between, its first frame then holding half a board. The buttons' descriptions, which the
-// rules write after they take presses, follow.
+// board is parsed: no frame shows a board of invisible captions. No frame shows part of the
+// board either, though the page arrive in two parts with a pause inside the board. The rules
+// start only once the board has been drawn, so that they never hold back its first frame: after
+// a frame with the whole document in it has been painted, though the page arrive in two parts
+// with a pause after the board, its first frame then holding the board and not the rest. The
+// buttons' descriptions, which the rules write after they take presses, follow.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
@@ -12,8 +13,8 @@ import { readFileSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
 import { launchChromium, siteFolder, openPage, BoardIds } from './harness.mjs';
 
-// Where the page is cut, and how long its second part comes after the first.
-const CutBefore = '<button id="AFButton34"';
+// Where the page may be cut (?cut=), and how long its second part comes after the first.
+const Cuts = { board: '<button id="AFButton34"', after: '<div id="Answer"' };
 const PauseMs = 400;
 // Each visit of a page in parts: a start that did not wait would come before the whole
 // document's frame in most of them.
@@ -24,7 +25,7 @@ const Types = {
     '.svg': 'image/svg+xml', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// The site, each page of it whole or cut in two.
+// The site, each page of it whole or cut in two where ?cut= says.
 function startSplitServer(root) {
     const server = createServer((request, response) => {
         const address = new URL(request.url, 'http://localhost');
@@ -41,8 +42,8 @@ function startSplitServer(root) {
         }
         response.writeHead(200, { 'Content-Type': Types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
         const text = body.toString('utf8');
-        const cut = text.indexOf(CutBefore);
-        if (extname(file) !== '.html' || address.searchParams.get('parts') !== '2' || cut < 0) {
+        const cut = Object.hasOwn(Cuts, address.searchParams.get('cut')) ? text.indexOf(Cuts[address.searchParams.get('cut')]) : -1;
+        if (extname(file) !== '.html' || cut < 0) {
             response.end(body);
             return;
         }
@@ -52,8 +53,8 @@ function startSplitServer(root) {
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Before the page's own code: every frame until one has the whole document in it, each noted as
-// painted by a task after it; whether the board's face had loaded when its first button was
+// Before the page's own code: every frame until one has the whole document in it, each noted
+// with how much of the board it held and as painted by a task after it; whether the board's face had loaded when its first button was
 // parsed, before any frame could draw it; and whether a frame of the whole document was painted
 // when the board took presses.
 function watchFrames() {
@@ -79,7 +80,7 @@ function watchFrames() {
             face.family.replace(/["']/g, '') === family && face.status === 'loaded') };
     }).observe(document, { subtree: true, childList: true });
     requestAnimationFrame(function frame() {
-        const entry = { whole: document.readyState !== 'loading', painted: false };
+        const entry = { whole: document.readyState !== 'loading', board: document.querySelectorAll('#Board > *').length, painted: false };
         seen.frames.push(entry);
         setTimeout(() => { entry.painted = true; });
         if (!entry.whole)
@@ -109,12 +110,13 @@ after(async () => {
 const WithoutFromBase64 = () => { delete Uint8Array.fromBase64; };
 const Arrivals = [
     { name: 'whole', query: '', visits: 1 },
-    { name: 'in two parts', query: '?parts=2', visits: Visits },
+    { name: 'in two parts, cut inside the board', query: '?cut=board', visits: Visits },
+    { name: 'in two parts, cut after the board', query: '?cut=after', visits: Visits },
     { name: 'whole, in a browser without Uint8Array.fromBase64', query: '', visits: 1, browser: WithoutFromBase64 },
 ];
 
 for (const arrival of Arrivals) {
-    test(`a page that arrives ${arrival.name} draws its board's first frame in the captions' face, takes presses only once a frame with the whole board is drawn, and describes every button`, async () => {
+    test(`a page that arrives ${arrival.name} draws its board's first frame whole and in the captions' face, takes presses only once a frame with the whole board is drawn, and describes every button`, async () => {
         for (let visit = 1; visit <= arrival.visits; ++visit) {
             const { page, close } = await openPage(browser);
             try {
@@ -125,8 +127,10 @@ for (const arrival of Arrivals) {
                 await page.waitForSelector('#BoardForm[data-ready]', { timeout: 10000 });
                 const seen = await page.evaluate(() => window.firstFrames);
                 const when = `visit ${visit}, frames ${JSON.stringify(seen.frames)}`;
-                if (arrival.query)
+                if (arrival.query === '?cut=after')
                     assert.ok(!seen.frames[0].whole, `${when}: the first frame came with the whole page, which this case needs cut`);
+                const board = await page.evaluate(() => document.querySelectorAll('#Board > *').length);
+                assert.ok(seen.frames.every((frame) => frame.board === board), `${when}: a frame was drawn with part of the board's ${board} controls`);
                 assert.equal(seen.drawnBefore, true, `${when}: the board took presses before a frame of the whole board was painted`);
                 assert.ok(seen.faceAtParse?.family, `${when}: no family found for the board in its style sheet`);
                 assert.ok(seen.faceAtParse.loaded, `${when}: the board was parsed before its face "${seen.faceAtParse.family}" `
