@@ -155,10 +155,10 @@
     // Told when the rules start, not as an unhandled rejection before then.
     compiledRules?.catch(() => undefined);
     // Once the board is painted: the first frame drawn with the whole document in it, which the
-    // page's first-frame script watches for (web/firstframe.js), captions and all, as the face
-    // is loaded before the body. That frame has often been drawn by the time this script runs.
-    // Without that script, the frame after this one has run.
-    const painted = window.boardDrawn || new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    // page's first-frame script, inline in every page, watches for (web/firstframe.js), captions
+    // and all, as the face is loaded before the body. That frame has often been drawn by the
+    // time this script runs.
+    const painted = window.boardDrawn;
 
     const instantiateRules = (imports, receive) => {
         let received = false;

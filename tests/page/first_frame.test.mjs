@@ -42,7 +42,8 @@ function startSplitServer(root) {
         }
         response.writeHead(200, { 'Content-Type': Types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
         const text = body.toString('utf8');
-        const cut = Object.hasOwn(Cuts, address.searchParams.get('cut')) ? text.indexOf(Cuts[address.searchParams.get('cut')]) : -1;
+        const where = address.searchParams.get('cut');
+        const cut = Object.hasOwn(Cuts, where) ? text.indexOf(Cuts[where]) : -1;
         if (extname(file) !== '.html' || cut < 0) {
             response.end(body);
             return;
@@ -54,9 +55,9 @@ function startSplitServer(root) {
 }
 
 // Before the page's own code: every frame until one has the whole document in it, each noted
-// with how much of the board it held and as painted by a task after it; whether the board's face had loaded when its first button was
-// parsed, before any frame could draw it; and whether a frame of the whole document was painted
-// when the board took presses.
+// with how much of the board it held and as painted by a task after it; whether the board's
+// face had loaded when its first button was parsed, before any frame could draw it; and whether
+// a frame of the whole document was painted when the board took presses.
 function watchFrames() {
     const seen = { frames: [], ready: null, drawnBefore: null, faceAtParse: null };
     Object.defineProperty(window, 'firstFrames', { value: seen });
